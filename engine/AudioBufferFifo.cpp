@@ -1,0 +1,43 @@
+#include "AudioBufferFifo.h"
+
+void AudioBufferFifo::prepare (int numSamples, int numChannels)
+{
+    for (auto& slot : buffers)
+    {
+        slot.setSize (numChannels, numSamples, false, false, false);
+        slot.clear();
+    }
+}
+
+bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
+{
+    int start1, size1, start2, size2;
+    fifo.prepareToWrite (1, start1, size1, start2, size2);
+
+    if (size1 + size2 < 1)
+        return false;
+
+    buffers[size1 > 0 ? start1 : start2].makeCopyOf (source, true);
+    fifo.finishedWrite (1);
+    return true;
+}
+
+bool AudioBufferFifo::pull (juce::AudioBuffer<float>& destination)
+{
+    if (fifo.getNumReady() == 0)
+        return false;
+
+    for (;;)
+    {
+        int start1, size1, start2, size2;
+        fifo.prepareToRead (1, start1, size1, start2, size2);
+
+        if (size1 + size2 < 1)
+            break;
+
+        destination.makeCopyOf (buffers[size1 > 0 ? start1 : start2], true);
+        fifo.finishedRead (1);
+    }
+
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Hands copies of audio blocks from the audio thread to the editor's timer.
+
+    Two slots behind a juce::AbstractFifo of capacity 2, which keeps one slot
+    free: at most one block is ever pending, and blocks pushed while it waits are
+    dropped. One writer (audio thread, push) and one reader (message thread, pull);
+    neither side locks or waits.
+*/
+class AudioBufferFifo
+{
+public:
+    AudioBufferFifo() = default;
+
+    /** Sizes both slots to numChannels x numSamples and clears them. The read and
+        write positions are kept, so a pending block stays pending (now silent). */
+    void prepare (int numSamples, int numChannels);
+
+    /** Audio thread. Returns false when a block is still unread and this one was dropped. */
+    bool push (const juce::AudioBuffer<float>& source);
+
+    /** Message thread. Copies every ready block in turn into destination; returns
+        true when at least one was copied, and leaves destination alone otherwise. */
+    bool pull (juce::AudioBuffer<float>& destination);
+
+    int getNumReady() const noexcept { return fifo.getNumReady(); }
+
+private:
+    juce::AbstractFifo fifo { 2 };
+    juce::AudioBuffer<float> buffers[2];
+
+    JUCE_DECLARE_NON_COPYABLE (AudioBufferFifo)
+};

@@ -1,0 +1,251 @@
+#include "BaseAudioProcessor.h"
+#include "ParamNames.h"
+
+#include <cmath>
+
+namespace
+{
+    template <typename ParamType>
+    ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, int key)
+    {
+        return dynamic_cast<ParamType*> (tree.getParameter (ParamNames().at (key)));
+    }
+
+    bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
+} // namespace
+
+BaseAudioProcessor::BaseAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false))
+    , parameters (*this, nullptr, "parameters", createParameterLayout())
+{
+    startTimer (200);
+    resolveParameterPointers();
+
+    for (auto* group : { &bandFilters, &sideChainFilters })
+    {
+        using Type = juce::dsp::LinkwitzRileyFilterType;
+        group->LP1.setType (Type::lowpass);
+        group->LP2.setType (Type::lowpass);
+        group->HP1.setType (Type::highpass);
+        group->HP2.setType (Type::highpass);
+        group->AP2.setType (Type::allpass);
+    }
+}
+
+BaseAudioProcessor::~BaseAudioProcessor() = default;
+
+void BaseAudioProcessor::resolveParameterPointers()
+{
+    auto& t = parameters;
+    lowMidCrossoverParam = lookUp<juce::AudioParameterFloat> (t, 0);
+    midHighCrossoverParam = lookUp<juce::AudioParameterFloat> (t, 1);
+    masterInParam = lookUp<juce::AudioParameterFloat> (t, 66);
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        auto& c = compressors[(size_t) band];
+        c.thresholdParam = lookUp<juce::AudioParameterFloat> (t, 2 + band);
+        c.ratioParam = lookUp<juce::AudioParameterChoice> (t, 5 + band);
+        c.attackParam = lookUp<juce::AudioParameterChoice> (t, 8 + band);
+        c.releaseParam = lookUp<juce::AudioParameterChoice> (t, 11 + band);
+        c.mixParam = lookUp<juce::AudioParameterFloat> (t, 17 + band);
+        c.output2Param = lookUp<juce::AudioParameterFloat> (t, 23 + band);
+        c.driveParam = lookUp<juce::AudioParameterFloat> (t, 62 + band);
+        c.bypassParam = lookUp<juce::AudioParameterBool> (t, 26 + band);
+        c.soloParam = lookUp<juce::AudioParameterBool> (t, 29 + band);
+        c.autoMakeupParam = lookUp<juce::AudioParameterBool> (t, 32 + band);
+        c.shouldOverdriveParam = lookUp<juce::AudioParameterBool> (t, 59 + band);
+        c.syncReleaseParam = lookUp<juce::AudioParameterBool> (t, 44 + band);
+        c.sidechainParam = lookUp<juce::AudioParameterBool> (t, 41 + band);
+        c.syncChoicesParam = lookUp<juce::AudioParameterChoice> (t, 47 + band);
+    }
+
+    masterOutParam = lookUp<juce::AudioParameterFloat> (t, 65);
+    autoMakeupMasterParam = lookUp<juce::AudioParameterBool> (t, 67);
+    oversamplingMasterParam = lookUp<juce::AudioParameterBool> (t, 68);
+    os4xMasterParam = lookUp<juce::AudioParameterBool> (t, 69);
+    os8xMasterParam = lookUp<juce::AudioParameterBool> (t, 70);
+    masterBypassParam = lookUp<juce::AudioParameterBool> (t, 71);
+}
+
+const juce::String BaseAudioProcessor::getName() const { return "Wendrel"; }
+
+void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    // Always two channels: a mono host layout uses the first channel of each buffer.
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 2 };
+
+    for (auto& c : compressors)
+        c.prepare (spec);
+
+    for (size_t i = 0; i < meterSmoothers.size(); ++i)
+    {
+        const double rampSeconds = i < 6 ? 0.2 : 0.3;
+        meterSmoothers[i].reset ((int) std::floor (rampSeconds * sampleRate));
+        meterSmoothers[i].setCurrentAndTargetValue (-60.0f);
+    }
+
+    const auto crossoverSteps = (int) std::floor (0.02 * sampleRate);
+    lowMidCrossoverSmoother.reset (crossoverSteps);
+    midHighCrossoverSmoother.reset (crossoverSteps);
+    lowMidCrossoverSmoother.setCurrentAndTargetValue (500.0f);
+    midHighCrossoverSmoother.setCurrentAndTargetValue (2000.0f);
+
+    for (auto& q : levelQueues)
+        q.prepare (samplesPerBlock, 2);
+
+    for (auto& b : bandBuffers)
+        b.setSize (2, samplesPerBlock);
+    for (auto& b : sideChainBandBuffers)
+        b.setSize (2, samplesPerBlock);
+
+    for (auto& g : bandGains)
+        g.prepare (spec);
+    outputGain.prepare (spec);
+    inputGain.prepare (spec);
+
+    for (auto* group : { &bandFilters, &sideChainFilters })
+        for (auto* f : { &group->LP1, &group->AP2, &group->HP1, &group->LP2, &group->HP2 })
+            f->prepare (spec);
+}
+
+void BaseAudioProcessor::releaseResources()
+{
+    for (auto& c : compressors)
+        c.reset();
+}
+
+void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto totalIn = getTotalNumInputChannels();
+    const auto totalOut = getTotalNumOutputChannels();
+
+    for (auto ch = totalIn; ch < totalOut; ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+double BaseAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool BaseAudioProcessor::acceptsMidi() const { return false; }
+bool BaseAudioProcessor::producesMidi() const { return false; }
+bool BaseAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* BaseAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool BaseAudioProcessor::hasEditor() const { return true; }
+
+int BaseAudioProcessor::getNumPrograms() { return 1; }
+int BaseAudioProcessor::getCurrentProgram() { return 0; }
+void BaseAudioProcessor::setCurrentProgram (int) {}
+const juce::String BaseAudioProcessor::getProgramName (int) { return {}; }
+void BaseAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool BaseAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    // The side-chain bus is deliberately not examined: any layout, or none, is fine.
+    return layouts.getMainInputChannelSet() == out;
+}
+
+//==============================================================================
+void BaseAudioProcessor::updateInputMeter (juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    updateBandMeter (-1, smoother, levelDb);
+}
+
+void BaseAudioProcessor::updateOutputMeter (juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    updateBandMeter (-1, smoother, levelDb);
+}
+
+void BaseAudioProcessor::updateLowBandMeter (juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    updateBandMeter (0, smoother, levelDb);
+}
+
+void BaseAudioProcessor::updateMidBandMeter (juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    updateBandMeter (1, smoother, levelDb);
+}
+
+void BaseAudioProcessor::updateHighBandMeter (juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    updateBandMeter (2, smoother, levelDb);
+}
+
+void BaseAudioProcessor::updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb)
+{
+    // A fixed 512-sample step per editor tick, whatever the real time between ticks.
+    smoother.skip (512);
+
+    auto* compressor = band >= 0 ? &compressors[(size_t) band] : nullptr;
+    const bool pulledToFloor = isOn (masterBypassParam)
+                               || (compressor != nullptr && isOn (compressor->bypassParam));
+
+    if (pulledToFloor)
+    {
+        if (compressor != nullptr)
+            compressor->gainComputer.gainReduction.store (0.0f);
+
+        smoother.setTargetValue (-60.0f);
+    }
+    else if (levelDb < smoother.getCurrentValue())
+    {
+        smoother.setTargetValue (levelDb);
+    }
+    else
+    {
+        smoother.setCurrentAndTargetValue (levelDb);
+    }
+}
+
+//==============================================================================
+void BaseAudioProcessor::timerCallback()
+{
+    if (! isOn (oversamplingMasterParam))
+    {
+        oversamplingChangeRequested = false;
+        return;
+    }
+
+    if (oversamplingChangeRequested && isOn (os4xMasterParam))
+        switchOversampling (2, 4);
+    else if (oversamplingChangeRequested && isOn (os8xMasterParam))
+        switchOversampling (3, 8);
+
+    oversamplingChangeRequested = false;
+}
+
+void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
+{
+    suspendProcessing (true);
+
+    // Resume whatever happens below: a processor left suspended would stay silent.
+    const juce::ScopeGuard resume { [this] { suspendProcessing (false); } };
+
+    const auto maxBlock = multiplier * getBlockSize();
+
+    for (auto& c : compressors)
+    {
+        c.oversampledGainBuffer.setSize (2, maxBlock);
+        c.oversampler = std::make_unique<juce::dsp::Oversampling<float>> (2, (size_t) stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        c.initOversampler (maxBlock);
+    }
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BaseAudioProcessor();
+}

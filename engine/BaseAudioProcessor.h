@@ -1,0 +1,116 @@
+#pragma once
+
+#include "AudioBufferFifo.h"
+#include "SimpleCompressor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+/** One instance of the plug-in as its host sees it.
+
+    Owns the parameter tree, the three band compressors, the crossover filters,
+    gain stages, level queues and meter smoothers. The editor keeps a reference
+    to it and reads these members directly, so they are public.
+*/
+class BaseAudioProcessor : public juce::AudioProcessor,
+                           public juce::Timer
+{
+public:
+    BaseAudioProcessor();
+    ~BaseAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void timerCallback() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Meter smoother updates, called by the editor's timer on the message thread.
+    void updateInputMeter (juce::SmoothedValue<float>& smoother, float levelDb);
+    void updateOutputMeter (juce::SmoothedValue<float>& smoother, float levelDb);
+    void updateLowBandMeter (juce::SmoothedValue<float>& smoother, float levelDb);
+    void updateMidBandMeter (juce::SmoothedValue<float>& smoother, float levelDb);
+    void updateHighBandMeter (juce::SmoothedValue<float>& smoother, float levelDb);
+
+    /** The five filters of one three-band split; LP1/HP1 at the low-mid
+        crossover, AP2/LP2/HP2 at the mid-high crossover. */
+    struct CrossoverFilters
+    {
+        juce::dsp::LinkwitzRileyFilter<float> LP1, AP2, HP1, LP2, HP2;
+    };
+
+    static constexpr int numBands = 3;
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    juce::AudioParameterBool* autoMakeupMasterParam = nullptr;
+    juce::AudioParameterBool* oversamplingMasterParam = nullptr;
+    juce::AudioParameterBool* os4xMasterParam = nullptr;
+    juce::AudioParameterBool* os8xMasterParam = nullptr;
+    juce::AudioParameterBool* masterBypassParam = nullptr;
+
+    /** Raised by the editor's oversampling buttons, consumed by timerCallback. */
+    bool oversamplingChangeRequested = false;
+
+    /** 0 input, 1 output, 2-4 bands, 5-7 side-chain bands. */
+    std::array<AudioBufferFifo, 8> levelQueues;
+
+    std::array<SimpleCompressor, numBands> compressors;
+
+    /** dB. 0-2 side-chain bands, 3-5 bands, 6-7 input L/R, 8-9 output L/R. */
+    std::array<juce::SmoothedValue<float>, 10> meterSmoothers;
+
+    juce::AudioParameterFloat* lowMidCrossoverParam = nullptr;
+    juce::AudioParameterFloat* midHighCrossoverParam = nullptr;
+
+    juce::SmoothedValue<float> lowMidCrossoverSmoother;
+    juce::SmoothedValue<float> midHighCrossoverSmoother;
+
+    CrossoverFilters bandFilters;
+    CrossoverFilters sideChainFilters;
+
+    std::array<juce::AudioBuffer<float>, numBands> bandBuffers;
+    std::array<juce::AudioBuffer<float>, numBands> sideChainBandBuffers;
+
+    std::array<juce::dsp::Gain<float>, numBands> bandGains;
+    juce::dsp::Gain<float> outputGain;
+    juce::dsp::Gain<float> inputGain;
+
+    juce::AudioParameterFloat* masterOutParam = nullptr;
+    juce::AudioParameterFloat* masterInParam = nullptr;
+
+private:
+    void resolveParameterPointers();
+    void keepValuesOfMissingParameters (juce::ValueTree& restored);
+    void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);
+    void switchOversampling (int stages, int multiplier);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessor)
+};
