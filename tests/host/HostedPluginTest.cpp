@@ -1,4 +1,4 @@
-#include "HostedPlugin.h"
+#include "support/HostedPlugin.h"
 #include "engine/BaseAudioProcessor.h"
 
 #include <gtest/gtest.h>
