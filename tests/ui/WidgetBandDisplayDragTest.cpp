@@ -6,24 +6,24 @@ using BandDisplayDrag::Target;
 
 namespace
 {
-    /** A painted 600 x 142 display: the lines exist only after a paint. */
-    struct Display
+/** A painted 600 x 142 display: the lines exist only after a paint. */
+struct Display
+{
+    Display (float low, float high, float lowT = -60.0f, float midT = -60.0f, float highT = -60.0f)
     {
-        Display (float low, float high, float lowT = -60.0f, float midT = -60.0f, float highT = -60.0f)
-        {
-            display.setBounds (0, 0, 600, 142);
-            display.lowCrossoverFrequency = low;
-            display.highCrossoverFrequency = high;
-            display.thresholds[0] = lowT;
-            display.thresholds[1] = midT;
-            display.thresholds[2] = highT;
-            widgettest::render (display);
-        }
+        display.setBounds (0, 0, 600, 142);
+        display.lowCrossoverFrequency = low;
+        display.highCrossoverFrequency = high;
+        display.thresholds[0] = lowT;
+        display.thresholds[1] = midT;
+        display.thresholds[2] = highT;
+        widgettest::render (display);
+    }
 
-        Target pressAt (float x, float y) const { return BandDisplayDrag::findGrabTarget (display, { x, y }); }
+    Target pressAt (float x, float y) const { return BandDisplayDrag::findGrabTarget (display, { x, y }); }
 
-        FrequencyVisualizer display;
-    };
+    FrequencyVisualizer display;
+};
 } // namespace
 
 TEST (WidgetBandDisplayDrag, CrossoverGrabDistance)
@@ -102,15 +102,15 @@ TEST (WidgetBandDisplayDrag, ClampCrossovers)
         bool draggingLow, draggingHigh;
         double expectedLow, expectedHigh;
     } cases[] = {
-        { 1000.0f, 1050.0f, false, true, 945.0, 1050.0 },    // high dragged down pushes low to 90 %
-        { 900.0f, 1050.0f, false, true, 900.0, 1050.0 },     // far enough apart
-        { 1000.0f, 1050.0f, true, false, 1000.0, 1100.0 },   // low dragged up pushes high to 110 %
-        { 1000.0f, 2000.0f, true, false, 1000.0, 2000.0 },   // far enough apart
-        { 1000.0f, 1001.0f, false, false, 1000.0, 1001.0 },  // nothing dragged: may come close
-        { 3000.0f, 1000.0f, false, false, 1000.0, 3000.0 },  // crossed: swapped
+        { 1000.0f, 1050.0f, false, true, 945.0, 1050.0 },      // high dragged down pushes low to 90 %
+        { 900.0f, 1050.0f, false, true, 900.0, 1050.0 },       // far enough apart
+        { 1000.0f, 1050.0f, true, false, 1000.0, 1100.0 },     // low dragged up pushes high to 110 %
+        { 1000.0f, 2000.0f, true, false, 1000.0, 2000.0 },     // far enough apart
+        { 1000.0f, 1001.0f, false, false, 1000.0, 1001.0 },    // nothing dragged: may come close
+        { 3000.0f, 1000.0f, false, false, 1000.0, 3000.0 },    // crossed: swapped
         { 19000.0f, 19500.0f, true, false, 19000.0, 20000.0 }, // the push stops at 20 kHz
-        { 1000.0f, 1050.0f, true, true, 945.0, 1050.0 },     // the high line's rule comes first
-        { 20.0f, 22.0f, false, true, 20.0, 22.0 },           // low pushed to 19.8 stays at 20
+        { 1000.0f, 1050.0f, true, true, 945.0, 1050.0 },       // the high line's rule comes first
+        { 20.0f, 22.0f, false, true, 20.0, 22.0 },             // low pushed to 19.8 stays at 20
     };
 
     for (const auto& c : cases)

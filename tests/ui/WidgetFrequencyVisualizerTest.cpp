@@ -6,23 +6,23 @@
 
 namespace
 {
-    struct PaintedDisplay
+struct PaintedDisplay
+{
+    explicit PaintedDisplay (int w = 784, int h = 142)
     {
-        explicit PaintedDisplay (int w = 784, int h = 142)
-        {
-            display.setBounds (0, 0, w, h);
-            display.lowCrossoverFrequency = 20.0f;
-            display.highCrossoverFrequency = 20000.0f;
-            for (auto& level : display.bandLevels)
-                level = -60.0f;
-            for (auto& threshold : display.thresholds)
-                threshold = -30.0f;
-        }
+        display.setBounds (0, 0, w, h);
+        display.lowCrossoverFrequency = 20.0f;
+        display.highCrossoverFrequency = 20000.0f;
+        for (auto& level : display.bandLevels)
+            level = -60.0f;
+        for (auto& threshold : display.thresholds)
+            threshold = -30.0f;
+    }
 
-        juce::Image paint() { return widgettest::render (display); }
+    juce::Image paint() { return widgettest::render (display); }
 
-        FrequencyVisualizer display;
-    };
+    FrequencyVisualizer display;
+};
 } // namespace
 
 TEST (WidgetFrequencyVisualizer, ConstructedWithAxesAndColours)
@@ -154,6 +154,6 @@ TEST (WidgetFrequencyVisualizer, ThresholdDragMapping)
     EXPECT_FLOAT_EQ (FrequencyVisualizer::thresholdDragLevel (14.0f, h), 0.0f);
     EXPECT_FLOAT_EQ (FrequencyVisualizer::thresholdDragLevel (142.0f, h), -60.0f);
     EXPECT_FLOAT_EQ (FrequencyVisualizer::thresholdDragLevel (78.0f, h), -30.0f);
-    EXPECT_GT (FrequencyVisualizer::thresholdDragLevel (0.0f, h), 0.0f);  // the slider clamps it
+    EXPECT_GT (FrequencyVisualizer::thresholdDragLevel (0.0f, h), 0.0f); // the slider clamps it
     EXPECT_LT (FrequencyVisualizer::thresholdDragLevel (200.0f, h), -60.0f);
 }

@@ -53,7 +53,8 @@ TEST (WidgetMeterNeedle, PaintClampsToTheScaleAndStoresTheClampedValues)
     // Drawn where -20 dB points: the needle colour near the left tip, none
     // near where 0 dB would point.
     const auto pivot = needle.getPivot();
-    auto nearTip = [&] (float db) { return pivot + (needle.tipFor (db) - pivot) * 0.9f; };
+    auto nearTip = [&] (float db)
+    { return pivot + (needle.tipFor (db) - pivot) * 0.9f; };
     const auto left = nearTip (-20.0f).roundToInt();
     const auto right = nearTip (0.0f).roundToInt();
 
@@ -115,19 +116,19 @@ TEST (WidgetMeterNeedle, DeeperReductionRestartsTheHold)
 //==============================================================================
 namespace
 {
-    juce::Rectangle<float> placedBounds (const juce::Drawable& d)
-    {
-        return d.getDrawableBounds().transformedBy (d.getTransform());
-    }
+juce::Rectangle<float> placedBounds (const juce::Drawable& d)
+{
+    return d.getDrawableBounds().transformedBy (d.getTransform());
+}
 
-    void expectRectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected)
-    {
-        SCOPED_TRACE (actual.toString().toStdString());
-        EXPECT_NEAR (actual.getX(), expected.getX(), 0.01f);
-        EXPECT_NEAR (actual.getY(), expected.getY(), 0.01f);
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), 0.01f);
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), 0.01f);
-    }
+void expectRectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected)
+{
+    SCOPED_TRACE (actual.toString().toStdString());
+    EXPECT_NEAR (actual.getX(), expected.getX(), 0.01f);
+    EXPECT_NEAR (actual.getY(), expected.getY(), 0.01f);
+    EXPECT_NEAR (actual.getWidth(), expected.getWidth(), 0.01f);
+    EXPECT_NEAR (actual.getHeight(), expected.getHeight(), 0.01f);
+}
 } // namespace
 
 TEST (WidgetVUMeterBG, StacksPictureNeedleAndGlass)

@@ -11,46 +11,46 @@
 
 namespace
 {
-    /** A stand-in meter face with scale marks where the needle points. */
-    std::unique_ptr<juce::Drawable> makeFace (juce::Colour bandColour)
+/** A stand-in meter face with scale marks where the needle points. */
+std::unique_ptr<juce::Drawable> makeFace (juce::Colour bandColour)
+{
+    juce::Image image (juce::Image::ARGB, 188, 125, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (bandColour.brighter (0.4f), 94.0f, 110.0f, bandColour.darker (0.6f), 0.0f, 0.0f, true));
+    g.fillRoundedRectangle (0.0f, 0.0f, 188.0f, 125.0f, 4.0f);
+
+    MeterNeedle geometry;
+    geometry.setBounds (0, 0, 184, 122);
+    g.setColour (juce::Colour (0xfff1f1f1));
+
+    for (int db = 0; db >= -20; db -= 2)
     {
-        juce::Image image (juce::Image::ARGB, 188, 125, true);
-        juce::Graphics g (image);
-        g.setGradientFill (juce::ColourGradient (bandColour.brighter (0.4f), 94.0f, 110.0f, bandColour.darker (0.6f), 0.0f, 0.0f, true));
-        g.fillRoundedRectangle (0.0f, 0.0f, 188.0f, 125.0f, 4.0f);
-
-        MeterNeedle geometry;
-        geometry.setBounds (0, 0, 184, 122);
-        g.setColour (juce::Colour (0xfff1f1f1));
-
-        for (int db = 0; db >= -20; db -= 2)
-        {
-            const auto pivot = geometry.getPivot();
-            const auto tip = geometry.tipFor ((float) db);
-            const auto inner = pivot + (tip - pivot) * 0.92f;
-            g.drawLine (juce::Line<float> (inner, tip).withShortenedStart (0.0f), db % 10 == 0 ? 2.0f : 1.0f);
-        }
-
-        auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (image);
-        return drawable;
+        const auto pivot = geometry.getPivot();
+        const auto tip = geometry.tipFor ((float) db);
+        const auto inner = pivot + (tip - pivot) * 0.92f;
+        g.drawLine (juce::Line<float> (inner, tip).withShortenedStart (0.0f), db % 10 == 0 ? 2.0f : 1.0f);
     }
 
-    std::unique_ptr<juce::Drawable> makeGlass()
-    {
-        juce::Image image (juce::Image::ARGB, 188, 125, true);
-        juce::Graphics g (image);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.25f), 0.0f, 0.0f, juce::Colours::transparentWhite, 0.0f, 60.0f, false));
-        g.fillRect (0, 0, 188, 60);
-        auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (image);
-        return drawable;
-    }
+    auto drawable = std::make_unique<juce::DrawableImage>();
+    drawable->setImage (image);
+    return drawable;
+}
 
-    void expectNotBlank (const juce::Image& image)
-    {
-        EXPECT_GT (widgettest::maxBrightness (image, image.getBounds()), 0x40);
-    }
+std::unique_ptr<juce::Drawable> makeGlass()
+{
+    juce::Image image (juce::Image::ARGB, 188, 125, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.25f), 0.0f, 0.0f, juce::Colours::transparentWhite, 0.0f, 60.0f, false));
+    g.fillRect (0, 0, 188, 60);
+    auto drawable = std::make_unique<juce::DrawableImage>();
+    drawable->setImage (image);
+    return drawable;
+}
+
+void expectNotBlank (const juce::Image& image)
+{
+    EXPECT_GT (widgettest::maxBrightness (image, image.getBounds()), 0x40);
+}
 } // namespace
 
 TEST (WidgetSnapshot, BandDisplay)

@@ -5,18 +5,18 @@
 
 namespace
 {
-    constexpr float bottomLevel = -60.0f;
-    constexpr float levelSpan = 66.0f; // -60 dB .. +6 dB
+constexpr float bottomLevel = -60.0f;
+constexpr float levelSpan = 66.0f; // -60 dB .. +6 dB
 
-    // A crossover of 0 Hz (before anyone wrote one) would put a line at -inf;
-    // keep the logarithm finite so such a paint stays harmless.
-    float safeLog (float frequency)
-    {
-        return std::log (juce::jmax (frequency, std::numeric_limits<float>::min()));
-    }
+// A crossover of 0 Hz (before anyone wrote one) would put a line at -inf;
+// keep the logarithm finite so such a paint stays harmless.
+float safeLog (float frequency)
+{
+    return std::log (juce::jmax (frequency, std::numeric_limits<float>::min()));
+}
 
-    const float lowestLogFrequency = std::log (20.0f);
-    const float highestLogFrequency = std::log (20000.0f);
+const float lowestLogFrequency = std::log (20.0f);
+const float highestLogFrequency = std::log (20000.0f);
 } // namespace
 
 FrequencyVisualizer::FrequencyVisualizer()

@@ -9,7 +9,7 @@
     It only draws. The editor writes the levels, thresholds and crossover
     frequencies straight into the public members and reads back the five lines
     of the last paint as its drag targets.
-*/
+    */
 class FrequencyVisualizer : public juce::Component
 {
 public:

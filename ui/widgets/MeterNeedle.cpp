@@ -4,10 +4,10 @@
 
 namespace
 {
-    constexpr float lowestReduction = -20.0f;
-    constexpr float sweep = 1.2783185f;      // radians from -20 dB to 0 dB
-    constexpr float leftmostAngle = 0.62831855f; // -20 dB, left of vertical
-    constexpr float pivotDrop = 50.0f;       // pivot below the bottom edge
+constexpr float lowestReduction = -20.0f;
+constexpr float sweep = 1.2783185f;          // radians from -20 dB to 0 dB
+constexpr float leftmostAngle = 0.62831855f; // -20 dB, left of vertical
+constexpr float pivotDrop = 50.0f;           // pivot below the bottom edge
 } // namespace
 
 MeterNeedle::MeterNeedle()

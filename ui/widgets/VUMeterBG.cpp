@@ -1,10 +1,10 @@
 #include "VUMeterBG.h"
 
 #if __has_include("BinaryData.h")
-    #include "BinaryData.h"
-    #define WENDREL_HAS_EMBEDDED_PICTURES 1
+#include "BinaryData.h"
+#define WENDREL_HAS_EMBEDDED_PICTURES 1
 #else
-    #define WENDREL_HAS_EMBEDDED_PICTURES 0
+#define WENDREL_HAS_EMBEDDED_PICTURES 0
 #endif
 
 std::unique_ptr<juce::Drawable> VUMeterBG::createGlass()
