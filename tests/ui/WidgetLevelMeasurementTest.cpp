@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "ui/LevelMeasurement.h"
+
+namespace
+{
+juce::AudioBuffer<float> block (int channels, int samples, std::initializer_list<float> peaks)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    buffer.clear();
+    int channel = 0;
+    for (const float peak : peaks)
+    {
+        buffer.setSample (channel, samples / 2, peak);
+        ++channel;
+    }
+    return buffer;
+}
+} // namespace
+
+TEST (WidgetLevelMeasurement, MagnitudeToDb)
+{
+    EXPECT_FLOAT_EQ (LevelMeasurement::magnitudeToDb (1.0f), 0.0f);
+    EXPECT_NEAR (LevelMeasurement::magnitudeToDb (0.001f), -60.0f, 1.0e-4f);
+    EXPECT_EQ (LevelMeasurement::magnitudeToDb (0.0005f), -60.0f);
+    EXPECT_EQ (LevelMeasurement::magnitudeToDb (0.0f), -60.0f);
+    EXPECT_NEAR (LevelMeasurement::magnitudeToDb (2.0f), 6.0206f, 1.0e-3f);
+    EXPECT_EQ (LevelMeasurement::magnitudeToDb (std::nanf ("")), -60.0f);
+}
+
+TEST (WidgetLevelMeasurement, BufferLevelTakesTheLoudestChannel)
+{
+    EXPECT_NEAR (LevelMeasurement::bufferLevelDb (block (2, 64, { 0.1f, -0.5f })), -6.0206f, 1.0e-3f);
+    EXPECT_EQ (LevelMeasurement::bufferLevelDb (juce::AudioBuffer<float>()), -60.0f);
+    EXPECT_EQ (LevelMeasurement::bufferLevelDb (block (2, 64, {})), -60.0f);
+}
+
+TEST (WidgetLevelMeasurement, StereoLevels)
+{
+    const auto stereo = LevelMeasurement::stereoLevelsDb (block (2, 32, { 0.5f, 0.1f }));
+    EXPECT_NEAR (stereo.left, -6.0206f, 1.0e-3f);
+    EXPECT_NEAR (stereo.right, -20.0f, 1.0e-3f);
+
+    const auto mono = LevelMeasurement::stereoLevelsDb (block (1, 32, { 0.25f }));
+    EXPECT_EQ (mono.left, mono.right);
+    EXPECT_NEAR (mono.left, -12.0412f, 1.0e-3f);
+
+    const auto none = LevelMeasurement::stereoLevelsDb (juce::AudioBuffer<float>());
+    EXPECT_EQ (none.left, -60.0f);
+    EXPECT_EQ (none.right, -60.0f);
+
+    // Further channels are not looked at.
+    const auto wide = LevelMeasurement::stereoLevelsDb (block (3, 32, { 0.0f, 0.0f, 1.0f }));
+    EXPECT_EQ (wide.left, -60.0f);
+    EXPECT_EQ (wide.right, -60.0f);
+}

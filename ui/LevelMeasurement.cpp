@@ -1,0 +1,43 @@
+#include "LevelMeasurement.h"
+
+#include <cmath>
+
+namespace LevelMeasurement
+{
+namespace
+{
+    constexpr float floorDb = -60.0f;
+}
+
+float magnitudeToDb (float magnitude)
+{
+    if (! (magnitude > 0.0f))
+        return floorDb;
+
+    return juce::jmax (20.0f * std::log10 (magnitude), floorDb);
+}
+
+float channelLevelDb (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    if (channel < 0 || channel >= buffer.getNumChannels() || buffer.getNumSamples() == 0)
+        return floorDb;
+
+    return magnitudeToDb (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+}
+
+float bufferLevelDb (const juce::AudioBuffer<float>& buffer)
+{
+    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
+        return floorDb;
+
+    return magnitudeToDb (buffer.getMagnitude (0, buffer.getNumSamples()));
+}
+
+StereoLevels stereoLevelsDb (const juce::AudioBuffer<float>& buffer)
+{
+    StereoLevels levels;
+    levels.left = channelLevelDb (buffer, 0);
+    levels.right = buffer.getNumChannels() == 1 ? levels.left : channelLevelDb (buffer, 1);
+    return levels;
+}
+} // namespace LevelMeasurement

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LinearGainMeter.h"
+#include "LinearGainReductionMeter.h"
+
+namespace Gui
+{
+/** The master level meter: a framed body with a left and a right bar, a dB
+    scale between them and the held peak of each bar as a number above it. */
+class Meter : public juce::Component
+{
+public:
+    Meter();
+    ~Meter() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Levels in dB, already smoothed by the caller. */
+    void setLevels (float leftDb, float rightDb);
+    void setBarColour (juce::Colour c);
+
+    /** The read-out text for a held peak in dB: the truncated number,
+        "Clip" above 0 dB, "inf" at or below -60 dB. */
+    static juce::String peakReadoutText (float peakDb);
+
+    /** True while either bar holds a peak above 0 dB. */
+    bool isClipping() const;
+
+    juce::Colour backgroundColour { 0xff000000 };
+    juce::Colour textColour { 0xff808080 };
+    juce::Colour barColour { 0xffa0e7e5 };
+    LinearGainMeter leftBar;
+    LinearGainMeter rightBar;
+    LinearGainReductionMeter reductionMeter;
+
+private:
+    void drawPeakReadout (juce::Graphics& g, juce::Rectangle<float> area, float peakDb);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
+};
+} // namespace Gui
