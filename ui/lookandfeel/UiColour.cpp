@@ -1,0 +1,3 @@
+#include "UiColour.h"
+
+juce::Colour uiColour (int) { return juce::Colours::black; }
