@@ -30,7 +30,11 @@ std::unique_ptr<juce::Drawable> load (const char* data, int size)
 juce::Image drawFitted (juce::Drawable& drawable, int w, int h, juce::Rectangle<float> area, juce::Colour background)
 {
     return LafTest::render (
-        w, h, [&] (juce::Graphics& g) { drawable.drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f); }, background);
+        w,
+        h,
+        [&] (juce::Graphics& g)
+        { drawable.drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f); },
+        background);
 }
 
 const juce::Colour bandColours[] = { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
@@ -131,17 +135,27 @@ TEST (ArtworkTest, LogosAreBlackOnTransparentAndTakeTheEditorsColour)
         SCOPED_TRACE (p->name);
         auto logo = load (p->data, p->size);
         const auto area = size.toFloat();
-        const auto black = LafTest::render (size.getWidth(), size.getHeight(), [&] (juce::Graphics& g) {
-            logo->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
-        }, juce::Colours::white);
+        const auto black = LafTest::render (
+            size.getWidth(),
+            size.getHeight(),
+            [&] (juce::Graphics& g)
+            {
+                logo->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+            },
+            juce::Colours::white);
         LafTest::save (black, juce::String (p->name) + "-black");
 
         // The editor replaces black by white at alpha 0.8; after that no
         // black is left and every drawn pixel is that white.
         EXPECT_TRUE (logo->replaceColour (juce::Colours::black, juce::Colour (0xccffffff)));
-        const auto recoloured = LafTest::render (size.getWidth(), size.getHeight(), [&] (juce::Graphics& g) {
-            logo->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
-        }, juce::Colours::black);
+        const auto recoloured = LafTest::render (
+            size.getWidth(),
+            size.getHeight(),
+            [&] (juce::Graphics& g)
+            {
+                logo->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+            },
+            juce::Colours::black);
         LafTest::save (recoloured, juce::String (p->name) + "-recoloured");
 
         int drawn = 0, other = 0;

@@ -21,7 +21,11 @@ template <typename LookAndFeel>
 juce::Image drawButton (LookAndFeel& laf, juce::ToggleButton& button, juce::Colour canvas = black)
 {
     return LafTest::render (
-        button.getWidth(), button.getHeight(), [&] (juce::Graphics& g) { laf.drawToggleButton (g, button, false, false); }, canvas);
+        button.getWidth(),
+        button.getHeight(),
+        [&] (juce::Graphics& g)
+        { laf.drawToggleButton (g, button, false, false); },
+        canvas);
 }
 
 void setState (juce::ToggleButton& button, ButtonState state)
@@ -94,12 +98,13 @@ TEST (LookAndFeelButtonTest, OnlyTextWritesTheButtonTextAtItsSizeInBoldTahoma)
         EXPECT_EQ (laf.font.getTypefaceName(), "Tahoma");
         EXPECT_EQ (laf.font.getTypefaceStyle(), "Bold");
 
-        auto expected = [&] (const juce::String& text) {
-            return LafTest::render (c.w, c.h, [&] (juce::Graphics& g) {
+        auto expected = [&] (const juce::String& text)
+        {
+            return LafTest::render (c.w, c.h, [&] (juce::Graphics& g)
+                                    {
                 g.setFont (juce::Font ("Tahoma", "Bold", c.fontHeight));
                 g.setColour (juce::Colour (0xffb4b4b4));
-                g.drawText (text, juce::Rectangle<float> (1.0f, 1.0f, (float) c.w - 2.0f, (float) c.h - 2.0f), juce::Justification::centred, true);
-            });
+                g.drawText (text, juce::Rectangle<float> (1.0f, 1.0f, (float) c.w - 2.0f, (float) c.h - 2.0f), juce::Justification::centred, true); });
         };
 
         EXPECT_EQ (LafTest::differingPixels (actual, expected (c.text), c.textRegion), 0);
@@ -146,12 +151,13 @@ TEST (LookAndFeelButtonTest, OnlyTextWithoutTextWritesAutoAboveTheMiddle)
     button.setSize (35, 18);
 
     const auto actual = drawButton (laf, button);
-    const auto expected = LafTest::render (35, 18, [] (juce::Graphics& g) {
+    const auto expected = LafTest::render (35, 18, [] (juce::Graphics& g)
+                                           {
         g.setFont (juce::Font ("Tahoma", "Bold", 16.0f / 1.3f));
         g.setColour (juce::Colour (0xff707070));
-        g.drawText ("Auto", juce::Rectangle<float> (1.0f, 1.0f, 33.0f, 11.0f), juce::Justification::centred, true);
-    });
-    EXPECT_TRUE (LafTest::anyPixel (actual, actual.getBounds(), [] (juce::Colour c) { return c.getRed() > 0x40; }));
+        g.drawText ("Auto", juce::Rectangle<float> (1.0f, 1.0f, 33.0f, 11.0f), juce::Justification::centred, true); });
+    EXPECT_TRUE (LafTest::anyPixel (actual, actual.getBounds(), [] (juce::Colour c)
+                                    { return c.getRed() > 0x40; }));
     EXPECT_EQ (LafTest::differingPixels (actual, expected, actual.getBounds()), 0);
 }
 
@@ -175,9 +181,9 @@ struct PowerFixture : ::testing::Test
 
     static bool isLit (const juce::Image& image, juce::Colour on)
     {
-        return LafTest::near (image.getPixelAt (22, 15), on, 2)       // arc at 3 o'clock
-               && LafTest::near (image.getPixelAt (15, 10), on, 6)    // bar
-               && image.getPixelAt (25, 15).getRed() > 0;             // glow beside the arc
+        return LafTest::near (image.getPixelAt (22, 15), on, 2)    // arc at 3 o'clock
+               && LafTest::near (image.getPixelAt (15, 10), on, 6) // bar
+               && image.getPixelAt (25, 15).getRed() > 0;          // glow beside the arc
     }
 
     static bool isUnlit (const juce::Image& image)
@@ -201,7 +207,7 @@ TEST_F (PowerFixture, NormalButtonLightsWhenOn)
     LafTest::save (unlit, "power-30x31-unlit", 8);
     EXPECT_TRUE (isUnlit (unlit));
     EXPECT_TRUE (pixelNear (unlit, 17, 7, black, 0));
-    EXPECT_TRUE (pixelNear (unlit, 15, 18, black, 0)); // the bar stops at the centre
+    EXPECT_TRUE (pixelNear (unlit, 15, 18, black, 0));                                          // the bar stops at the centre
     EXPECT_TRUE (pixelNear (unlit, 15, 23, black.overlaidWith (juce::Colour (0x99808080)), 4)); // arc at 6 o'clock
 }
 
@@ -307,14 +313,14 @@ struct SideChainFixture : ::testing::Test
 
     static juce::Image expectedText (const juce::String& text, juce::Colour colour)
     {
-        return LafTest::render (49, 28, [&] (juce::Graphics& g) {
+        return LafTest::render (49, 28, [&] (juce::Graphics& g)
+                                {
             juce::Font font;
             font.setTypefaceName ("Tahoma");
             font.setHeight (41.0f / 3.7f);
             g.setFont (font);
             g.setColour (colour);
-            g.drawText (text, juce::Rectangle<float> (4.0f, 4.0f, 41.0f, 20.0f), juce::Justification::centred, true);
-        });
+            g.drawText (text, juce::Rectangle<float> (4.0f, 4.0f, 41.0f, 20.0f), juce::Justification::centred, true); });
     }
 
     static void expectFrame (const juce::Image& image, juce::Colour colour, int tolerance = 2)
@@ -337,9 +343,9 @@ TEST_F (SideChainFixture, OffShowsGreyFrameAndText)
     const auto image = draw ({ false, true });
     LafTest::save (image, "sidechain-49x28-off", 8);
     expectFrame (image, juce::Colour (0xff808080));
-    EXPECT_TRUE (pixelNear (image, 4, 14, halfOnBlack (juce::Colour (0xff808080)), 2)); // left edge
+    EXPECT_TRUE (pixelNear (image, 4, 14, halfOnBlack (juce::Colour (0xff808080)), 2));  // left edge
     EXPECT_TRUE (pixelNear (image, 44, 14, halfOnBlack (juce::Colour (0xff808080)), 2)); // right edge
-    EXPECT_TRUE (pixelNear (image, 6, 14, black, 0)); // no glow
+    EXPECT_TRUE (pixelNear (image, 6, 14, black, 0));                                    // no glow
 
     const juce::Rectangle<int> inside (9, 7, 31, 14);
     EXPECT_EQ (LafTest::differingPixels (image, expectedText ("S/C Off", juce::Colour (0xff808080)), inside), 0);

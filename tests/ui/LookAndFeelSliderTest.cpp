@@ -34,7 +34,11 @@ struct KnobFixture : ::testing::Test
     {
         slider.setSize (w, h);
         return LafTest::render (
-            w, h, [&] (juce::Graphics& g) { laf.drawRotarySlider (g, 0, 0, w, h, proportion, startAngle, endAngle, slider); }, knobCanvas);
+            w,
+            h,
+            [&] (juce::Graphics& g)
+            { laf.drawRotarySlider (g, 0, 0, w, h, proportion, startAngle, endAngle, slider); },
+            knobCanvas);
     }
 
     /** The ring's track where nothing covers it: black at alpha 0x1a on the canvas. */
@@ -66,7 +70,7 @@ TEST_F (KnobFixture, RadiusOfA60By41KnobIsTwenty)
     EXPECT_TRUE (pixelNear (image, 30, 20, juce::Colour (0xff1e1e1e)));
     EXPECT_TRUE (pixelNear (image, 40, 20, juce::Colour (0xff5a5a5a), 4)); // bevel, halfway down its gradient
     EXPECT_TRUE (pixelNear (image, 19, 20, juce::Colour (0xff5a5a5a), 4));
-    EXPECT_TRUE (pixelNear (image, 42, 20, knobCanvas, 0));                 // between body and ring
+    EXPECT_TRUE (pixelNear (image, 42, 20, knobCanvas, 0)); // between body and ring
     EXPECT_TRUE (pixelNear (image, 43, 20, knobCanvas, 0));
     EXPECT_TRUE (pixelNear (image, 44, 20, defaultArc, 3)); // ring at 3 o'clock
     EXPECT_TRUE (pixelNear (image, 15, 20, defaultArc, 3)); // ring at 9 o'clock
@@ -166,12 +170,14 @@ TEST_F (KnobFixture, RangeLabelsWriteTheRangeEndsWhateverTheValue)
 {
     // An 82 x 82 threshold knob: s = 41, font height 10.25, boxes 41 x 14 at
     // y = int(82 - 16.4) = 65, left at x = 0 and right at x = 41.
-    auto withLabels = [this] (float proportion) {
+    auto withLabels = [this] (float proportion)
+    {
         laf.showRangeLabels = true;
         return draw (82, 82, proportion);
     };
 
-    auto expected = [this] (const juce::String& left, const juce::String& right) {
+    auto expected = [this] (const juce::String& left, const juce::String& right)
+    {
         laf.showRangeLabels = false;
         auto image = draw (82, 82, 0.25f);
         juce::Graphics g (image);
@@ -220,9 +226,8 @@ struct GlowingFixture : ::testing::Test
 
     juce::Image draw (juce::Slider& s)
     {
-        return LafTest::render (s.getWidth(), s.getHeight(), [&] (juce::Graphics& g) {
-            laf.drawLinearSlider (g, 3, 4, 10, 10, 0.0f, 0.0f, 0.0f, s.getSliderStyle(), s);
-        });
+        return LafTest::render (s.getWidth(), s.getHeight(), [&] (juce::Graphics& g)
+                                { laf.drawLinearSlider (g, 3, 4, 10, 10, 0.0f, 0.0f, 0.0f, s.getSliderStyle(), s); });
     }
 };
 } // namespace
@@ -235,19 +240,21 @@ TEST_F (GlowingFixture, DriveWritesItsValueAndRangeEndsAboveTheFrame)
 
     // The frame starts at 0.36 H = 18, so the strip above it holds only the
     // texts: font height min(50 / 4, 172 / 12) = 12.5 in the default face.
-    auto expected = [] (const juce::String& value) {
-        return LafTest::render (172, 50, [&] (juce::Graphics& g) {
+    auto expected = [] (const juce::String& value)
+    {
+        return LafTest::render (172, 50, [&] (juce::Graphics& g)
+                                {
             g.setFont (juce::Font().withHeight (12.5f));
             g.setColour (juce::Colour (0xff8b8b8b));
             const juce::Rectangle<float> area (0.0f, 0.0f, 172.0f, 50.0f);
             g.drawText (value, area, juce::Justification::centredTop, true);
             g.drawText ("0 dB", area, juce::Justification::topLeft, true);
-            g.drawText ("12 dB", area, juce::Justification::topRight, true);
-        });
+            g.drawText ("12 dB", area, juce::Justification::topRight, true); });
     };
 
     const juce::Rectangle<int> strip (0, 0, 172, 17);
-    EXPECT_TRUE (LafTest::anyPixel (actual, strip, [] (juce::Colour c) { return c.getRed() > 0x40; }));
+    EXPECT_TRUE (LafTest::anyPixel (actual, strip, [] (juce::Colour c)
+                                    { return c.getRed() > 0x40; }));
     EXPECT_EQ (LafTest::differingPixels (actual, expected ("3.5 dB"), strip), 0);
     EXPECT_GT (LafTest::differingPixels (actual, expected ("3.50 dB"), strip), 0);
 }
@@ -282,8 +289,10 @@ TEST_F (GlowingFixture, DisabledSliderGlowsAndWritesInTheDisabledColour)
 
     EXPECT_EQ (laf.glowColour, disabledGlow);
     EXPECT_TRUE (pixelNear (image, 120, 24, disabledGlow, 8));
-    EXPECT_FALSE (LafTest::anyPixel (image, { 0, 0, 172, 17 }, [] (juce::Colour c) { return c.getRed() > 0x50; }));
-    EXPECT_TRUE (LafTest::anyPixel (image, { 0, 0, 172, 17 }, [] (juce::Colour c) { return c.getRed() > 0x30; }));
+    EXPECT_FALSE (LafTest::anyPixel (image, { 0, 0, 172, 17 }, [] (juce::Colour c)
+                                     { return c.getRed() > 0x50; }));
+    EXPECT_TRUE (LafTest::anyPixel (image, { 0, 0, 172, 17 }, [] (juce::Colour c)
+                                    { return c.getRed() > 0x30; }));
 
     // The next enabled paint restores the glow, whatever was stored in between.
     drive.setEnabled (true);
@@ -331,7 +340,8 @@ TEST_F (GlowingFixture, RotaryStyleDrawsNothing)
     juce::Slider knob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
     knob.setSize (60, 60);
     const auto image = draw (knob);
-    EXPECT_FALSE (LafTest::anyPixel (image, image.getBounds(), [] (juce::Colour c) { return c != juce::Colours::black; }));
+    EXPECT_FALSE (LafTest::anyPixel (image, image.getBounds(), [] (juce::Colour c)
+                                     { return c != juce::Colours::black; }));
 }
 
 //==============================================================================
@@ -357,16 +367,17 @@ TEST (InPlaceSliderTest, DrawsTheFrequencyCentredBelowTheCurves)
     slider.setRange (20.0, 20000.0);
     slider.setSize (100, 30);
 
-    auto draw = [&] (InPlaceSliderLAF& l) {
-        return LafTest::render (100, 30, [&] (juce::Graphics& g) {
-            l.drawLinearSlider (g, 0, 0, 100, 30, 0.0f, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider);
-        });
+    auto draw = [&] (InPlaceSliderLAF& l)
+    {
+        return LafTest::render (100, 30, [&] (juce::Graphics& g)
+                                { l.drawLinearSlider (g, 0, 0, 100, 30, 0.0f, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider); });
     };
 
     // A transparent text colour leaves curves and text out; the text drawn
     // alone on top of that must give exactly the look-and-feel's picture
     // below the curves, which end at h2 = 30 / 1.8 = 16.67.
-    auto expected = [&] (const juce::String& text) {
+    auto expected = [&] (const juce::String& text)
+    {
         InPlaceSliderLAF blank;
         blank.textColour = juce::Colours::transparentBlack;
         auto image = draw (blank);
@@ -387,7 +398,8 @@ TEST (InPlaceSliderTest, DrawsTheFrequencyCentredBelowTheCurves)
         const auto actual = draw (laf);
         LafTest::save (actual, juce::String ("crossover-") + text, 6);
 
-        EXPECT_TRUE (LafTest::anyPixel (actual, textRows, [] (juce::Colour c) { return c.getRed() > 0x80; }));
+        EXPECT_TRUE (LafTest::anyPixel (actual, textRows, [] (juce::Colour c)
+                                        { return c.getRed() > 0x80; }));
         EXPECT_EQ (LafTest::differingPixels (actual, expected (text), textRows), 0);
         EXPECT_GT (LafTest::differingPixels (actual, expected ("1000 Hz"), textRows), 0);
     }
@@ -399,7 +411,9 @@ TEST (InPlaceSliderTest, DrawsTheFrequencyCentredBelowTheCurves)
 
     // Curves in mid grey start at (5, 3) and (95, 3).
     const auto image = draw (laf);
-    EXPECT_TRUE (LafTest::anyPixel (image, { 4, 2, 3, 3 }, [] (juce::Colour c) { return c.getRed() > 0x40; }));
-    EXPECT_TRUE (LafTest::anyPixel (image, { 93, 2, 3, 3 }, [] (juce::Colour c) { return c.getRed() > 0x40; }));
+    EXPECT_TRUE (LafTest::anyPixel (image, { 4, 2, 3, 3 }, [] (juce::Colour c)
+                                    { return c.getRed() > 0x40; }));
+    EXPECT_TRUE (LafTest::anyPixel (image, { 93, 2, 3, 3 }, [] (juce::Colour c)
+                                    { return c.getRed() > 0x40; }));
     EXPECT_TRUE (pixelNear (image, 2, 15, juce::Colour (0xff1a1a1a), 1));
 }

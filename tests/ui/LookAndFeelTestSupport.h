@@ -38,7 +38,8 @@ inline juce::String hex (juce::Colour c)
 /** Every channel within `tolerance` of the expected one. */
 inline ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
-    auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    auto close = [tolerance] (int a, int b)
+    { return std::abs (a - b) <= tolerance; };
 
     if (close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
         && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue()))

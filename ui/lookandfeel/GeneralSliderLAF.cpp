@@ -18,7 +18,8 @@ void GeneralSliderLAF::drawRotarySlider (juce::Graphics& g,
     const auto cy = (float) y + 0.5f * (float) height;
     const auto angle = rotaryStartAngle + sliderPosProportional * (rotaryEndAngle - rotaryStartAngle);
 
-    auto fillCircle = [&] (float r) { g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r); };
+    auto fillCircle = [&] (float r)
+    { g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r); };
 
     // The body: a black rim, a bevel lit from above, a black groove and the cap.
     const auto r1 = 0.6f * radius;
