@@ -118,8 +118,7 @@ build_deps() { # arch toolchain -> installs into $deps_root/<arch>
     step "libjpeg-turbo for $arch"
     cmake -S "$jpeg_src" -B "$b/jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
-        -DWITH_JPEG8=ON >/dev/null
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
     cmake --build "$b/jpeg" --parallel "$jobs" --target jpeg-static
     mkdir -p "$prefix/include" "$prefix/lib"
     cp "$b/jpeg/libjpeg.a" "$prefix/lib/libjpeg.a"
@@ -143,4 +142,64 @@ build_deps() { # arch toolchain -> installs into $deps_root/<arch>
 build_deps x86_64 "$here/cmake/MinGW-w64-x86_64.cmake"
 build_deps i686 "$here/cmake/MinGW-w64-i686.cmake"
 
-step "dependencies ready"
+# --- The plug-in (CMakePresets.json) ---------------------------------------------------
+
+build_plugin() { # preset arch targets...
+    local preset="$1" arch="$2"
+    shift 2
+    step "Wendrel.vst3 for $arch"
+    cmake --preset "$preset" -B "$build_root/$arch" -DWENDREL_WINDOWS_DEPS="$deps_root/$arch" >/dev/null
+    cmake --build "$build_root/$arch" --parallel "$jobs" --target "$@"
+}
+
+build_plugin windows-x64 x86_64 Wendrel_VST3 wendrel_vst3_probe
+build_plugin windows-x86 i686 Wendrel_VST3
+
+bundle_x64="$build_root/x86_64/Wendrel_artefacts/Release/VST3/Wendrel.vst3"
+bundle_x86="$build_root/i686/Wendrel_artefacts/Release/VST3/Wendrel.vst3"
+dll_x64="$bundle_x64/Contents/x86_64-win/Wendrel.vst3"
+dll_x86="$bundle_x86/Contents/x86-win/Wendrel.vst3"
+
+# --- Exports ------------------------------------------------------------------------
+
+check_exports() { # objdump dll names...
+    local objdump="$1" dll="$2" exports name ok=1
+    shift 2
+    exports="$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NF == 3 { print $3 }')"
+    for name in "$@"; do
+        if grep -qxF "$name" <<<"$exports"; then
+            echo "export ok: $(basename "$(dirname "$dll")")/$(basename "$dll") $name"
+        else
+            echo "export MISSING: $dll $name" >&2
+            ok=""
+        fi
+    done
+    # Nothing but Windows' own DLLs may be needed (static runtime and libraries).
+    if "$objdump" -p "$dll" | grep -iE 'DLL Name: *(libstdc|libgcc|libwinpthread|zlib|libpng|libjpeg)'; then
+        echo "$dll depends on a MinGW runtime DLL" >&2
+        ok=""
+    fi
+    [ -n "$ok" ]
+}
+
+step "checking exports"
+check_exports x86_64-w64-mingw32-objdump "$dll_x64" GetPluginFactory InitDll ExitDll
+check_exports i686-w64-mingw32-objdump "$dll_x86" GetPluginFactory InitDll ExitDll _GetPluginFactory@0
+
+# --- Probe under Wine -----------------------------------------------------------------
+# Only the 64-bit bundle runs here: Wine's 32-bit side needs a kernel with 32-bit
+# emulation, which these machines lack. wine64 is called directly because the
+# `wine` wrapper prefers a 32-bit loader when one is installed.
+
+wine_dir="$(dirname "$(dpkg -L wine64 | grep -m1 '/wine64$')")"
+step "probing the 64-bit bundle under Wine"
+export WINEPREFIX="$build_root/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+probe_status=0
+"$wine_dir/wine64" "$build_root/x86_64/tests/windows/wendrel_vst3_probe.exe" "Z:$dll_x64" || probe_status=$?
+"$wine_dir/wineserver64" -w || true
+
+step "done"
+echo "Bundles: $bundle_x64"
+echo "         $bundle_x86"
+exit "$probe_status"
