@@ -195,6 +195,7 @@ wine_dir="$(dirname "$(dpkg -L wine64 | grep -m1 '/wine64$')")"
 step "probing the 64-bit bundle under Wine"
 export WINEPREFIX="$build_root/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+[ -d "$WINEPREFIX" ] || "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 || true
 probe_status=0
 "$wine_dir/wine64" "$build_root/x86_64/tests/windows/wendrel_vst3_probe.exe" "Z:$dll_x64" || probe_status=$?
 "$wine_dir/wineserver64" -w || true

@@ -171,7 +171,9 @@ void checkFactory (IPluginFactory* factory, TUID componentCid)
 
     // The compatibility class came with VST3 SDK 3.7.5; a wrapper built on an
     // older SDK cannot offer it, which the class infos' SDK version tells.
-    if (compatibility || sdkVersion.empty() || sdkVersion >= "VST 3.7.5")
+    int major = 0, minor = 0, sub = 0;
+    const bool knownSdk = std::sscanf (sdkVersion.c_str(), "VST %d.%d.%d", &major, &minor, &sub) == 3;
+    if (compatibility || ! knownSdk || major * 10000 + minor * 100 + sub >= 30705)
         check (compatibility, "class \"Plugin Compatibility Class\" present");
     else
         note ("no \"Plugin Compatibility Class\": the plug-in is built on \"" + sdkVersion + "\", which predates it (not counted)");
@@ -184,7 +186,14 @@ void checkBuses (Vst::IComponent* component)
     check (component->getBusCount (Vst::kAudio, Vst::kInput) == 2, "two audio input buses");
     check (component->getBusCount (Vst::kAudio, Vst::kOutput) == 1, "one audio output bus");
 
-    struct Expected { Vst::BusDirection dir; int32 index; const char* name; Vst::BusType type; bool active; };
+    struct Expected
+    {
+        Vst::BusDirection dir;
+        int32 index;
+        const char* name;
+        Vst::BusType type;
+        bool active;
+    };
     const Expected expected[] = { { Vst::kInput, 0, "Input", Vst::kMain, true },
                                   { Vst::kOutput, 0, "Output", Vst::kMain, true },
                                   { Vst::kInput, 1, "Sidechain", Vst::kAux, false } };
@@ -339,7 +348,7 @@ int run (const char* path)
         return 1;
 
     using InitProc = bool (*)();
-    using FactoryProc = IPluginFactory* (PLUGIN_API*) ();
+    using FactoryProc = IPluginFactory*(PLUGIN_API*) ();
     auto initDll = reinterpret_cast<InitProc> (reinterpret_cast<void*> (GetProcAddress (module, "InitDll")));
     auto exitDll = reinterpret_cast<InitProc> (reinterpret_cast<void*> (GetProcAddress (module, "ExitDll")));
     auto getFactory = reinterpret_cast<FactoryProc> (reinterpret_cast<void*> (GetProcAddress (module, "GetPluginFactory")));
