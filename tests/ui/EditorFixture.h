@@ -15,8 +15,9 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Unique also across test processes that ctest runs in parallel.
         settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("wendrel-ui-settings", {});
+                             .getChildFile ("wendrel-ui-settings-" + juce::Uuid().toDashedString());
         ASSERT_TRUE (settingsFolder.createDirectory());
     }
 
