@@ -2,14 +2,25 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Draws a toggle as a power symbol. Minimal version: the flags owners set. */
+/** Draws a toggle button as a power symbol, a circle open at the top with a
+    bar, which glows while lit. `inverted` makes it light up while the toggle
+    is off (a bypass switch that shows "active").
+*/
 class PowerButtonLAF : public juce::LookAndFeel_V4
 {
 public:
-    PowerButtonLAF() = default;
-    ~PowerButtonLAF() override = default;
+    PowerButtonLAF();
+    ~PowerButtonLAF() override;
 
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
+
+    /** Light up when the toggle is off instead of on. */
     bool inverted = false;
+    /** Base of the unlit colour (drawn at alpha 0x99). */
     juce::Colour offColour { juce::Colours::grey };
+    /** Lit colour and glow base. */
     juce::Colour onColour { 0xffbaa680 };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PowerButtonLAF)
 };

@@ -2,15 +2,26 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Draws the external side-chain toggle. Minimal version: its colours. */
+/** Draws the external side-chain toggle as a frame open at the bottom with
+    "S/C On", "S/C Off" or "Disabled" inside, glowing while on.
+*/
 class SideChainButtonLAF : public juce::LookAndFeel_V4
 {
 public:
-    SideChainButtonLAF() = default;
-    ~SideChainButtonLAF() override = default;
+    SideChainButtonLAF();
+    ~SideChainButtonLAF() override;
 
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
+
+    /** Reconfigured on every draw. */
     juce::Font font;
-    juce::Colour onColour { 0xccf5f5f5 };
+    /** Frame and text when on, and the glow base. */
+    juce::Colour onColour { juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xcc) };
+    /** Frame and text when disabled. */
     juce::Colour disabledColour { 0xff504b43 };
+    /** Frame and text when off. */
     juce::Colour offColour { juce::Colours::grey };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SideChainButtonLAF)
 };

@@ -2,35 +2,69 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
+/** The band display: the spectrum from 20 Hz to 20 kHz split by the two
+    crossover lines, each band's level as a translucent area and its threshold
+    as a coloured line, on a level axis from -60 dB (bottom) to +6 dB (top).
 
-/** The strip that shows the three bands between the two crossover frequencies.
-
-    Minimal version: holds the values its owner writes and the lines the drag
-    handling reads; the drawing arrives with the metering work.
-*/
+    It only draws. The editor writes the levels, thresholds and crossover
+    frequencies straight into the public members and reads back the five lines
+    of the last paint as its drag targets.
+    */
 class FrequencyVisualizer : public juce::Component
 {
 public:
-    FrequencyVisualizer() = default;
-    ~FrequencyVisualizer() override = default;
+    FrequencyVisualizer();
+    ~FrequencyVisualizer() override;
 
-    void paint (juce::Graphics&) override {}
-    void resized() override {}
+    void paint (juce::Graphics& g) override;
+    void resized() override;
 
-    juce::Line<float> lowCrossoverLine, highCrossoverLine;
-    juce::Line<float> lowThresholdLine, midThresholdLine, highThresholdLine;
+    //==============================================================================
+    // Mappings between values and display pixels, shared with the editor's drag
+    // handling. w and h are the display's width and height.
 
-    float bandLevels[3] {};
-    float thresholds[3] {};
+    /** y of a level in dB: -60 on the bottom edge, +6 on the top edge. */
+    static float levelToY (float db, int h);
+    /** x at which the low crossover line is drawn for a frequency in Hz. */
+    static float lowCrossoverToX (float frequency, int w);
+    /** x at which the high crossover line is drawn for a frequency in Hz. */
+    static float highCrossoverToX (float frequency, int w);
+    /** x at which a frequency label is centred (uses the full width). */
+    static float labelFrequencyToX (float frequency, int w);
+
+    /** Frequency a low crossover drag to x asks for. Deliberately not the
+        inverse of lowCrossoverToX: a grabbed line jumps a little on its first
+        drag event, which users of the display are used to. */
+    static float lowCrossoverDragFrequency (float x, int w);
+    /** Frequency a high crossover drag to x asks for (x / (w - 4)). */
+    static float highCrossoverDragFrequency (float x, int w);
+    /** Threshold in dB a threshold drag to y asks for: 0 dB at y = h / 10,
+        -60 dB on the bottom edge; not clamped (the slider clamps). */
+    static float thresholdDragLevel (float y, int h);
+
+    //==============================================================================
+    juce::Line<float> lowCrossoverLine;
+    juce::Line<float> highCrossoverLine;
+    juce::Line<float> lowThresholdLine;
+    juce::Line<float> midThresholdLine;
+    juce::Line<float> highThresholdLine;
+
+    float bandLevels[3] = { 0.0f, 0.0f, 0.0f };
+    float thresholds[3] = { 0.0f, 0.0f, 0.0f };
     float lowCrossoverFrequency = 0.0f;
     float highCrossoverFrequency = 0.0f;
 
-    float minLogFrequency = std::log (20.0f);
-    float maxLogFrequency = std::log (20000.0f);
-    juce::Colour bandColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
+    float minLogFrequency;
+    float maxLogFrequency;
+    juce::Colour bandColours[3];
+
     juce::ColourGradient backgroundGradient;
 
 private:
+    void drawBandLevels (juce::Graphics& g, float xLow, float xHigh);
+    void drawThresholdLines (juce::Graphics& g, float xLow, float xHigh);
+    void drawFrequencyLabels (juce::Graphics& g);
+    void drawLevelLabels (juce::Graphics& g);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyVisualizer)
 };

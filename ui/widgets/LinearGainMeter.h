@@ -4,37 +4,33 @@
 
 namespace Gui
 {
-    /** One vertical level bar, -60 dB empty to 0 dB full, with a peak line.
+/** One vertical bar for a level between -60 dB (empty) and 0 dB (full),
+    with a held peak line. Owners write the public members directly; the
+    bar's own 33 ms timer only moves the peak and never repaints. */
+class LinearGainMeter : public juce::Component,
+                        public juce::Timer
+{
+public:
+    LinearGainMeter();
+    ~LinearGainMeter() override;
 
-        Minimal version: the members its owners write and a plain bar.
-    */
-    class LinearGainMeter : public juce::Component,
-                            public juce::Timer
-    {
-    public:
-        LinearGainMeter() { setOpaque (true); }
-        ~LinearGainMeter() override = default;
+    void paint (juce::Graphics& g) override;
+    void timerCallback() override;
 
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (backgroundColour.darker (0.5f));
-            const auto h = (float) getHeight();
-            const auto b = juce::jmin (h, h * (level + 60.0f) / 60.0f);
-            g.setColour (barColour);
-            g.fillRect (0.0f, h - b, (float) getWidth(), b);
-        }
+    /** Height of the filled bar for the current level and size. */
+    float getBarHeight() const;
+    /** Top of the peak line for the current peak and size. */
+    float getPeakLineY() const;
 
-        void timerCallback() override {}
+    float level = -60.0f;
+    float peakLevel = -60.0f;
+    int peakHoldCount = 0;
+    bool showPeak = false;
+    float peakLineThickness = 3.0f;
+    juce::Colour barColour { 0x00000000 };
+    juce::Colour backgroundColour { 0x00000000 };
 
-        float level = -60.0f;
-        float peakLevel = -60.0f;
-        int peakHoldCount = 0;
-        bool showPeak = false;
-        float peakLineThickness = 3.0f;
-        juce::Colour barColour;
-        juce::Colour backgroundColour;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearGainMeter)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearGainMeter)
+};
 } // namespace Gui

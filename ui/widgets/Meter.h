@@ -3,61 +3,40 @@
 #include "LinearGainMeter.h"
 #include "LinearGainReductionMeter.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 namespace Gui
 {
-    /** The master meter: a left and a right bar in a framed body with a scale.
+/** The master level meter: a framed body with a left and a right bar, a dB
+    scale between them and the held peak of each bar as a number above it. */
+class Meter : public juce::Component
+{
+public:
+    Meter();
+    ~Meter() override;
 
-        Minimal version: the members and setters the editor uses, bars placed
-        plainly; body, scale and read-outs arrive with the metering work.
-    */
-    class Meter : public juce::Component
-    {
-    public:
-        Meter()
-        {
-            addAndMakeVisible (reductionMeter);
-            addAndMakeVisible (leftBar);
-            addAndMakeVisible (rightBar);
-        }
+    void paint (juce::Graphics& g) override;
+    void resized() override;
 
-        ~Meter() override = default;
+    /** Levels in dB, already smoothed by the caller. */
+    void setLevels (float leftDb, float rightDb);
+    void setBarColour (juce::Colour c);
 
-        void paint (juce::Graphics&) override {}
+    /** The read-out text for a held peak in dB: the truncated number,
+        "Clip" above 0 dB, "inf" at or below -60 dB. */
+    static juce::String peakReadoutText (float peakDb);
 
-        void resized() override
-        {
-            auto area = getLocalBounds().reduced (getWidth() / 4, getHeight() / 46);
-            leftBar.setBounds (area.removeFromLeft (area.getWidth() / 3));
-            rightBar.setBounds (area.removeFromRight (area.getWidth() / 2));
-        }
+    /** True while either bar holds a peak above 0 dB. */
+    bool isClipping() const;
 
-        void setLevels (float leftDb, float rightDb)
-        {
-            leftBar.level = leftDb;
-            leftBar.repaint();
-            rightBar.level = rightDb;
-            rightBar.repaint();
-            repaint();
-        }
+    juce::Colour backgroundColour { 0xff000000 };
+    juce::Colour textColour { 0xff808080 };
+    juce::Colour barColour { 0xffa0e7e5 };
+    LinearGainMeter leftBar;
+    LinearGainMeter rightBar;
+    LinearGainReductionMeter reductionMeter;
 
-        void setBarColour (juce::Colour c)
-        {
-            barColour = c;
-            leftBar.barColour = c;
-            leftBar.repaint();
-            rightBar.barColour = c;
-            rightBar.repaint();
-        }
+private:
+    void drawPeakReadout (juce::Graphics& g, juce::Rectangle<float> area, float peakDb);
 
-        juce::Colour backgroundColour { juce::Colours::black };
-        juce::Colour textColour { juce::Colours::grey };
-        juce::Colour barColour { 0xffa0e7e5 };
-        LinearGainMeter leftBar, rightBar;
-        LinearGainReductionMeter reductionMeter;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
+};
 } // namespace Gui

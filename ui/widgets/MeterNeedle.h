@@ -2,26 +2,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The gain-reduction needle drawn over a band's meter face.
-
-    Minimal version: the members the editor writes; drawing and peak hold
-    arrive with the metering work.
-*/
+/** The swinging gain-reduction needle of a band: 0 dB points right, -20 dB
+    points left. Draws a drop shadow, a faint held-peak needle and the needle,
+    and repaints itself on its own 33 ms timer. */
 class MeterNeedle : public juce::Component,
                     public juce::Timer
 {
 public:
-    MeterNeedle() = default;
-    ~MeterNeedle() override = default;
+    MeterNeedle();
+    ~MeterNeedle() override;
 
-    void paint (juce::Graphics&) override {}
-    void resized() override { needleBounds = getLocalBounds(); }
-    void timerCallback() override {}
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** Needle angle in radians from vertical (positive to the right) for a
+        reduction in dB; 0 dB gives 0.65, -20 dB gives -0.62831855. */
+    static float angleFor (float db);
+    /** Tip of the needle for a reduction in dB within needleBounds. */
+    juce::Point<float> tipFor (float db) const;
+    /** Pivot of all needles: 50 pixels below the bottom edge. */
+    juce::Point<float> getPivot() const;
+    /** Offset of the shadow's tip from the needle's tip for a reduction in dB. */
+    static juce::Point<float> shadowOffsetFor (float db);
 
     float peakReduction = 0.0f;
     int peakHoldCount = 0;
     juce::Rectangle<int> needleBounds;
-    juce::Colour needleColour { juce::Colours::indianred.darker (0.1f) };
+    juce::Colour needleColour;
     float reductionLevel = 0.0f;
 
 private:

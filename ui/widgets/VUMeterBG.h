@@ -2,47 +2,26 @@
 
 #include "MeterNeedle.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <memory>
 
-/** A band's meter face with its needle on top.
-
-    Minimal version: shows the band picture and dims it; the glass overlay and
-    the exact fitting arrive with the metering work.
-*/
+/** A band's analogue-style meter: the band picture, the gain-reduction
+    needle and a glass overlay stacked in that order and fitted to the size. */
 class VUMeterBG : public juce::Component
 {
 public:
-    explicit VUMeterBG (std::unique_ptr<juce::Drawable> picture)
-        : bandPicture (std::move (picture))
-    {
-        if (bandPicture != nullptr)
-            addAndMakeVisible (*bandPicture);
+    /** Takes the band picture; the glass comes from the embedded pictures. */
+    explicit VUMeterBG (std::unique_ptr<juce::Drawable> bandPicture);
+    /** Takes both pictures; for callers that bring their own glass. */
+    VUMeterBG (std::unique_ptr<juce::Drawable> bandPicture, std::unique_ptr<juce::Drawable> glass);
+    ~VUMeterBG() override;
 
-        addAndMakeVisible (needle);
-    }
+    void resized() override;
 
-    ~VUMeterBG() override = default;
+    /** Dims the pictures and the needle of an inactive band. */
+    void setActive (bool on);
 
-    void resized() override
-    {
-        const auto area = getLocalBounds().reduced (3).toFloat();
-
-        if (bandPicture != nullptr && ! area.isEmpty())
-            bandPicture->setTransformToFit (area, juce::RectanglePlacement::centred);
-
-        needle.setBounds (getLocalBounds().reduced (2));
-    }
-
-    void setActive (bool on)
-    {
-        if (bandPicture != nullptr)
-            bandPicture->setAlpha (on ? 1.0f : 0.5f);
-
-        needle.needleColour = juce::Colours::indianred.darker (on ? 0.1f : 0.8f);
-        repaint();
-    }
+    /** The embedded glass overlay, or nullptr when it is not built in. */
+    static std::unique_ptr<juce::Drawable> createGlass();
 
     std::unique_ptr<juce::Drawable> bandPicture;
     std::unique_ptr<juce::Drawable> glass;

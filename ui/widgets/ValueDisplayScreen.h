@@ -2,19 +2,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Small read-out under a list knob: its entry text, "Auto" or a note value.
-
-    Minimal version: the fields its owner writes; the drawing arrives with the
-    metering work.
-*/
+/** Small dark read-out under a list knob: shows the knob's entry as text,
+    "Auto" for the automatic entry, or a note value such as "1/8" for the
+    synced release. Passive: the owner writes the fields and repaints. */
 class ValueDisplayScreen : public juce::Component
 {
 public:
-    ValueDisplayScreen() { setBufferedToImage (true); }
-    ~ValueDisplayScreen() override = default;
+    ValueDisplayScreen();
+    ~ValueDisplayScreen() override;
 
-    void paint (juce::Graphics&) override {}
-    void resized() override {}
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The text that paint shows for the current fields. */
+    juce::String getDisplayText() const;
+
+    /** Font height used for a display of the given size. */
+    static float fontHeightFor (float width, float height);
 
     juce::ColourGradient screenGradient;
     float noteIndex = 0.0f;

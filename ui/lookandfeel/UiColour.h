@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The interface's colour palette: colour id 1 to 14 to its colour; ids
+    without an entry (2, 8, 12 and anything outside 1 to 14) give black.
+*/
+juce::Colour uiColour (int id);

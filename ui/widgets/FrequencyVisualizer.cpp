@@ -1,0 +1,202 @@
+#include "FrequencyVisualizer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float bottomLevel = -60.0f;
+constexpr float levelSpan = 66.0f; // -60 dB .. +6 dB
+
+// A crossover of 0 Hz (before anyone wrote one) would put a line at -inf;
+// keep the logarithm finite so such a paint stays harmless.
+float safeLog (float frequency)
+{
+    return std::log (juce::jmax (frequency, std::numeric_limits<float>::min()));
+}
+
+const float lowestLogFrequency = std::log (20.0f);
+const float highestLogFrequency = std::log (20000.0f);
+} // namespace
+
+FrequencyVisualizer::FrequencyVisualizer()
+    : minLogFrequency (lowestLogFrequency)
+    , maxLogFrequency (highestLogFrequency)
+    , bandColours { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) }
+{
+}
+
+FrequencyVisualizer::~FrequencyVisualizer() = default;
+
+//==============================================================================
+float FrequencyVisualizer::levelToY (float db, int h)
+{
+    return (float) h + (db - bottomLevel) * (float) (0 - h) / levelSpan;
+}
+
+float FrequencyVisualizer::lowCrossoverToX (float frequency, int w)
+{
+    return (safeLog (frequency) - lowestLogFrequency) * (float) (w - 13) / (highestLogFrequency - lowestLogFrequency) + 5.0f;
+}
+
+float FrequencyVisualizer::highCrossoverToX (float frequency, int w)
+{
+    return (safeLog (frequency) - lowestLogFrequency) * (float) (w - 13) / (highestLogFrequency - lowestLogFrequency) + 8.0f;
+}
+
+float FrequencyVisualizer::labelFrequencyToX (float frequency, int w)
+{
+    return (safeLog (frequency) - lowestLogFrequency) * (float) w / (highestLogFrequency - lowestLogFrequency);
+}
+
+float FrequencyVisualizer::lowCrossoverDragFrequency (float x, int w)
+{
+    return std::exp (lowestLogFrequency + (highestLogFrequency - lowestLogFrequency) * (x - 2.5f) / ((float) w - 2.5f));
+}
+
+float FrequencyVisualizer::highCrossoverDragFrequency (float x, int w)
+{
+    return std::exp (lowestLogFrequency + (highestLogFrequency - lowestLogFrequency) * x / (float) (w - 4));
+}
+
+float FrequencyVisualizer::thresholdDragLevel (float y, int h)
+{
+    const int top = h / 10;
+    return -(y - (float) top) * 60.0f / (float) (h - top);
+}
+
+//==============================================================================
+void FrequencyVisualizer::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const auto fw = (float) w;
+    const auto fh = (float) h;
+
+    juce::Path outline;
+    outline.addRoundedRectangle (0.0f, 0.0f, fw, fh, 6.0f);
+    g.reduceClipRegion (outline);
+
+    g.fillAll (juce::Colours::black);
+
+    backgroundGradient = juce::ColourGradient (juce::Colours::black, (float) (w / 2), 0.0f, juce::Colours::black.brighter (0.2f), (float) (w / 2), fh, false);
+    backgroundGradient.addColour (0.3, juce::Colours::black);
+    g.setGradientFill (backgroundGradient);
+    g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
+
+    const float xLow = (std::log (juce::jmax (lowCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 5.0f;
+    const float xHigh = (std::log (juce::jmax (highCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 8.0f;
+
+    const auto lineBottom = (float) (juce::jmax (0, h - 2) + 1);
+    g.setColour (juce::Colours::white);
+    lowCrossoverLine = { xLow, 1.0f, xLow, lineBottom };
+    highCrossoverLine = { xHigh, 1.0f, xHigh, lineBottom };
+    g.drawLine (lowCrossoverLine, 2.0f);
+    g.drawLine (highCrossoverLine, 2.0f);
+
+    drawBandLevels (g, xLow, xHigh);
+    drawThresholdLines (g, xLow, xHigh);
+    drawFrequencyLabels (g);
+    drawLevelLabels (g);
+
+    g.setColour (juce::Colour (0xff1a1a1a).brighter (0.3f));
+    g.drawRoundedRectangle (0.0f, 0.0f, fw, fh, 6.0f, 2.0f);
+}
+
+void FrequencyVisualizer::resized()
+{
+}
+
+void FrequencyVisualizer::drawBandLevels (juce::Graphics& g, float xLow, float xHigh)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const auto fw = (float) w;
+    const float areaHeight = 2.0f * (float) h; // runs past the bottom and is clipped
+
+    const float zeroY = levelToY (0.0f, h);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
+    g.drawLine (20.0f, zeroY, fw - 20.0f, zeroY, 2.0f);
+
+    const float lowY = levelToY (bandLevels[0], h);
+    g.setColour (bandColours[0].withAlpha ((juce::uint8) 0x33));
+    g.fillRect (juce::Rectangle<float> (0.0f, lowY, xLow, areaHeight));
+    g.setColour (bandColours[0].darker (0.5f).withAlpha ((juce::uint8) 0x80));
+    g.drawLine (0.0f, lowY, xLow - 1.0f, lowY, 2.0f);
+
+    const float midY = levelToY (bandLevels[1], h);
+    g.setColour (bandColours[1].withAlpha ((juce::uint8) 0x33));
+    g.fillRect (juce::Rectangle<float> (xLow, midY, xHigh - xLow, areaHeight));
+    g.setColour (bandColours[1].darker (0.7f).withAlpha ((juce::uint8) 0x80));
+    g.drawLine (xLow + 1.0f, midY, xHigh - 1.0f, midY, 2.0f);
+
+    const float highY = levelToY (bandLevels[2], h);
+    g.setColour (bandColours[2].withAlpha ((juce::uint8) 0x33));
+    g.fillRect (juce::Rectangle<float> (xHigh, highY, fw, areaHeight));
+    g.setColour (bandColours[2].darker (0.7f).withAlpha ((juce::uint8) 0x80));
+    g.drawLine (xHigh + 1.0f, highY, fw, highY, 2.0f);
+}
+
+void FrequencyVisualizer::drawThresholdLines (juce::Graphics& g, float xLow, float xHigh)
+{
+    const int h = getHeight();
+    const auto fw = (float) getWidth();
+
+    const float lowY = levelToY (thresholds[0], h);
+    const float midY = levelToY (thresholds[1], h);
+    const float highY = levelToY (thresholds[2], h);
+
+    lowThresholdLine = { 0.0f, lowY, xLow - 1.0f, lowY };
+    midThresholdLine = { xLow + 1.0f, midY, xHigh - 1.0f, midY };
+    highThresholdLine = { xHigh + 1.0f, highY, fw, highY };
+
+    g.setColour (bandColours[0].darker (0.2f));
+    g.drawLine (lowThresholdLine, 2.0f);
+    g.setColour (bandColours[1].darker (0.2f));
+    g.drawLine (midThresholdLine, 2.0f);
+    g.setColour (bandColours[2].darker (0.2f));
+    g.drawLine (highThresholdLine, 2.0f);
+}
+
+void FrequencyVisualizer::drawFrequencyLabels (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const float fontHeight = (float) h * 0.09f;
+
+    g.setColour (juce::Colours::grey);
+    g.setFont (juce::Font ("Tahoma", fontHeight, juce::Font::plain));
+
+    g.drawText ("20 Hz", juce::Rectangle<int> (0, (int) ((float) h - 15.0f), (int) (fontHeight * 2.5f), 15), juce::Justification::centredRight, true);
+
+    for (const float frequency : { 100.0f, 200.0f, 400.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f })
+    {
+        const float x = (std::log (frequency) - minLogFrequency) * (float) w / (maxLogFrequency - minLogFrequency);
+        const auto text = juce::String ((int) frequency) + " Hz";
+        g.drawText (text, juce::Rectangle<int> ((int) (x - 25.0f), (int) ((float) h - 15.0f), 50, 15), juce::Justification::centred, true);
+    }
+}
+
+void FrequencyVisualizer::drawLevelLabels (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    g.setColour (juce::Colours::grey);
+    g.setFont (juce::Font ("Tahoma", (float) h * 0.09f, juce::Font::plain));
+
+    const int leftX = -9;
+    const int rightX = (int) ((float) w - 31.0f);
+
+    auto drawPair = [&] (const juce::String& text, float db)
+    {
+        const int y = (int) levelToY (db, h);
+        g.drawText (text, juce::Rectangle<int> (leftX, y, 40, 1), juce::Justification::centredTop, true);
+        g.drawText (text, juce::Rectangle<int> (rightX, y, 40, 1), juce::Justification::centredTop, true);
+    };
+
+    for (const int level : { -40, -30, -20, -10 })
+        drawPair (juce::String (-level), (float) level);
+
+    drawPair ("0", 0.0f);
+}

@@ -1,0 +1,104 @@
+#include "MeterNeedle.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float lowestReduction = -20.0f;
+constexpr float sweep = 1.2783185f;          // radians from -20 dB to 0 dB
+constexpr float leftmostAngle = 0.62831855f; // -20 dB, left of vertical
+constexpr float pivotDrop = 50.0f;           // pivot below the bottom edge
+} // namespace
+
+MeterNeedle::MeterNeedle()
+    : needleColour (juce::Colours::indianred.darker (0.1f))
+{
+    startTimer (33);
+}
+
+MeterNeedle::~MeterNeedle()
+{
+    stopTimer();
+}
+
+void MeterNeedle::resized()
+{
+    needleBounds = getLocalBounds();
+    repaint();
+}
+
+void MeterNeedle::timerCallback()
+{
+    if (reductionLevel < peakReduction)
+    {
+        peakReduction = reductionLevel;
+        peakHoldCount = 0;
+    }
+    else
+    {
+        ++peakHoldCount;
+
+        if (peakHoldCount >= 350)
+        {
+            peakReduction = 0.0f;
+            peakHoldCount = 0;
+        }
+        else if (peakHoldCount >= 45)
+        {
+            peakReduction = peakReduction * 0.95f;
+        }
+    }
+
+    // The editor stores new values without repainting; this tick shows them.
+    repaint();
+}
+
+float MeterNeedle::angleFor (float db)
+{
+    return (db + 20.0f) * sweep / 20.0f - leftmostAngle;
+}
+
+juce::Point<float> MeterNeedle::getPivot() const
+{
+    const float cx = (float) needleBounds.getX() + (float) needleBounds.getWidth() * 0.5f;
+    const auto cy = (float) (needleBounds.getY() + needleBounds.getHeight());
+    return { cx, cy + pivotDrop };
+}
+
+juce::Point<float> MeterNeedle::tipFor (float db) const
+{
+    const float cx = (float) needleBounds.getX() + (float) needleBounds.getWidth() * 0.5f;
+    const auto cy = (float) (needleBounds.getY() + needleBounds.getHeight());
+    const float radius = (float) needleBounds.getHeight() * 0.9f;
+    const float angle = angleFor (db);
+
+    // The swing is flatter than a circle: full radius sideways, 0.8 upwards.
+    const float x = cx + radius * std::sin (angle);
+    const auto y = (float) ((double) cy - 0.8 * (double) (radius * std::cos (angle)));
+    return { x, y };
+}
+
+juce::Point<float> MeterNeedle::shadowOffsetFor (float db)
+{
+    const float dx = (db + 20.0f) * 6.0f / 20.0f - 3.0f;
+    const float dy = -((db + 20.0f) * 4.0f / 20.0f - 2.0f);
+    return { dx, dy };
+}
+
+void MeterNeedle::paint (juce::Graphics& g)
+{
+    reductionLevel = juce::jmax (reductionLevel, lowestReduction);
+    peakReduction = juce::jmax (peakReduction, lowestReduction);
+
+    const auto pivot = getPivot();
+    const auto tip = tipFor (reductionLevel);
+
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x33));
+    g.drawArrow ({ pivot, tip + shadowOffsetFor (reductionLevel) }, 3.0f, 3.0f, 3.0f);
+
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1a));
+    g.drawArrow ({ pivot, tipFor (peakReduction) }, 2.0f, 3.0f, 3.0f);
+
+    g.setColour (needleColour);
+    g.drawArrow ({ pivot, tip }, 2.0f, 3.0f, 3.0f);
+}

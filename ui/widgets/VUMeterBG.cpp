@@ -1,0 +1,68 @@
+#include "VUMeterBG.h"
+
+#if __has_include("BinaryData.h")
+#include "BinaryData.h"
+#define WENDREL_HAS_EMBEDDED_PICTURES 1
+#else
+#define WENDREL_HAS_EMBEDDED_PICTURES 0
+#endif
+
+std::unique_ptr<juce::Drawable> VUMeterBG::createGlass()
+{
+#if WENDREL_HAS_EMBEDDED_PICTURES
+    return juce::Drawable::createFromImageData (BinaryData::Meter_glass_png, (size_t) BinaryData::Meter_glass_pngSize);
+#else
+    return nullptr;
+#endif
+}
+
+VUMeterBG::VUMeterBG (std::unique_ptr<juce::Drawable> picture)
+    : VUMeterBG (std::move (picture), createGlass())
+{
+}
+
+VUMeterBG::VUMeterBG (std::unique_ptr<juce::Drawable> picture, std::unique_ptr<juce::Drawable> glassPicture)
+    : bandPicture (std::move (picture))
+    , glass (std::move (glassPicture))
+{
+    // Picture at the back, the needle over it, the glass over the needle.
+    if (bandPicture != nullptr)
+        addAndMakeVisible (*bandPicture);
+
+    addAndMakeVisible (needle);
+
+    if (glass != nullptr)
+        addAndMakeVisible (*glass);
+}
+
+VUMeterBG::~VUMeterBG() = default;
+
+void VUMeterBG::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    const juce::Rectangle<float> glassArea (2.0f, 2.0f, (float) juce::jmax (0, w - 4), (float) juce::jmax (0, h - 4));
+    const juce::Rectangle<float> pictureArea (3.0f, 3.0f, (float) juce::jmax (0, w - 6), (float) juce::jmax (0, h - 6));
+
+    if (! pictureArea.isEmpty() && bandPicture != nullptr)
+        bandPicture->setTransformToFit (pictureArea, juce::RectanglePlacement::centred);
+
+    needle.setBounds (2, 2, juce::jmax (0, w - 4), juce::jmax (0, h - 4));
+
+    if (! glassArea.isEmpty() && glass != nullptr)
+        glass->setTransformToFit (glassArea, juce::RectanglePlacement::centred);
+}
+
+void VUMeterBG::setActive (bool on)
+{
+    // A missing picture (one that failed to load) is simply left out.
+    if (bandPicture != nullptr)
+        bandPicture->setAlpha (on ? 1.0f : 0.5f);
+
+    if (glass != nullptr)
+        glass->setAlpha (on ? 1.0f : 0.5f);
+
+    needle.needleColour = on ? juce::Colours::indianred.darker (0.1f) : juce::Colours::indianred.darker (0.8f);
+    repaint();
+}
