@@ -2,7 +2,7 @@
 
 namespace
 {
-    const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
+const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
 }
 
 BandParameters::BandParameters (std::unique_ptr<juce::Drawable> bandPicture)

@@ -6,18 +6,18 @@
 
 namespace
 {
-    const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
-    const juce::Colour logoColour (0xccffffff);
-    const juce::Colour masterMeterBackground (0xff1a1a1a);
-    const juce::Colour masterMeterBar (0xffa0e7e5);
+const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
+const juce::Colour logoColour (0xccffffff);
+const juce::Colour masterMeterBackground (0xff1a1a1a);
+const juce::Colour masterMeterBar (0xffa0e7e5);
 
-    // Display colours (band display and band level meters) and the darker knob
-    // colours of the band panels; the two sets stay distinct.
-    const juce::Colour displayColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
-    const juce::Colour knobColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff3e6daa), juce::Colour (0xff288a40) };
+// Display colours (band display and band level meters) and the darker knob
+// colours of the band panels; the two sets stay distinct.
+const juce::Colour displayColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
+const juce::Colour knobColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff3e6daa), juce::Colour (0xff288a40) };
 
-    constexpr int editorWidth = 1000;
-    constexpr int editorHeight = 700;
+constexpr int editorWidth = 1000;
+constexpr int editorHeight = 700;
 } // namespace
 
 BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processor, const juce::File& settingsFolder)

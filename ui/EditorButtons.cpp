@@ -20,7 +20,8 @@ void BaseAudioProcessorEditor::buttonClicked (juce::Button* button)
     const auto bands = bandsInOrder();
 
     for (int band = 0; band < 3; ++band)
-        assignClickHandler (bands[(size_t) band]->autoButton, [this, band] { bandAutoClicked (band); });
+        assignClickHandler (bands[(size_t) band]->autoButton, [this, band]
+                            { bandAutoClicked (band); });
 
     // While "Auto Gain" is on every band shows "Auto" on, silently, so the
     // band parameters keep their own values underneath.
@@ -35,7 +36,8 @@ void BaseAudioProcessorEditor::buttonClicked (juce::Button* button)
     for (auto* band : bands)
         band->buttonClicked (button);
 
-    const auto update = [this] { updateBandStates(); };
+    const auto update = [this]
+    { updateBandStates(); };
 
     for (auto* band : bands)
         assignClickHandler (band->soloButton, update);

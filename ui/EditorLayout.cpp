@@ -2,26 +2,26 @@
 
 namespace
 {
-    /** The editor's areas for a given size. The height and width fractions are
-        single-precision products truncated to whole pixels; rowH comes from the
-        full height, leftW and rightW from the full width. */
-    struct EditorAreas
+/** The editor's areas for a given size. The height and width fractions are
+    single-precision products truncated to whole pixels; rowH comes from the
+    full height, leftW and rightW from the full width. */
+struct EditorAreas
+{
+    EditorAreas (int w, int h)
     {
-        EditorAreas (int w, int h)
-        {
-            topH = std::min (h, (int) ((float) h * 0.07f));
-            botH = std::min (h - topH, (int) ((float) h * 0.05f));
-            midH = h - topH - botH;
-            leftW = std::min (w, (int) ((float) w * 0.1f));
-            rightW = std::min (w - leftW, (int) ((float) w * 0.1f));
-            midW = w - leftW - rightW;
-            rowH = std::min (midH, (int) ((float) h * 0.22f));
-            bandH = midH - rowH;
-            rowY = topH + bandH;
-        }
+        topH = std::min (h, (int) ((float) h * 0.07f));
+        botH = std::min (h - topH, (int) ((float) h * 0.05f));
+        midH = h - topH - botH;
+        leftW = std::min (w, (int) ((float) w * 0.1f));
+        rightW = std::min (w - leftW, (int) ((float) w * 0.1f));
+        midW = w - leftW - rightW;
+        rowH = std::min (midH, (int) ((float) h * 0.22f));
+        bandH = midH - rowH;
+        rowY = topH + bandH;
+    }
 
-        int topH, botH, midH, leftW, rightW, midW, rowH, bandH, rowY;
-    };
+    int topH, botH, midH, leftW, rightW, midW, rowH, bandH, rowY;
+};
 } // namespace
 
 void BaseAudioProcessorEditor::resized()

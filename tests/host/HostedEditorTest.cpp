@@ -7,29 +7,30 @@
 
 namespace
 {
-    /** Hosts install an X error handler of their own; Xlib's default one ends
-        the process on any error. Without a window manager (as under Xvfb) some
-        window-manager atoms do not exist, and setting properties on them fails
-        harmlessly; this handler lets the test carry on, as a host would. */
-    void tolerateXErrors()
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
+/** Hosts install an X error handler of their own; Xlib's default one ends
+    the process on any error. Without a window manager (as under Xvfb) some
+    window-manager atoms do not exist, and setting properties on them fails
+    harmlessly; this handler lets the test carry on, as a host would. */
+void tolerateXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
 
-        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-    }
+    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
+            set ([] (void*, void*)
+                 { return 0; });
+}
 
-    juce::String storedScale (const juce::File& settingsFile)
-    {
-        if (auto xml = juce::parseXML (settingsFile))
-            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
-                if (e->getStringAttribute ("name") == "scaleFactor")
-                    return e->getStringAttribute ("val");
+juce::String storedScale (const juce::File& settingsFile)
+{
+    if (auto xml = juce::parseXML (settingsFile))
+        for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+            if (e->getStringAttribute ("name") == "scaleFactor")
+                return e->getStringAttribute ("val");
 
-        return {};
-    }
+    return {};
+}
 } // namespace
 
 /** Opens the plug-in's own editor through the VST3 view interface, as a host

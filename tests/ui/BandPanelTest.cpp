@@ -2,14 +2,14 @@
 
 namespace
 {
-    using R = juce::Rectangle<int>;
+using R = juce::Rectangle<int>;
 
-    std::unique_ptr<BandParameters> standalonePanel (int w, int h)
-    {
-        auto panel = std::make_unique<BandParameters> (std::make_unique<juce::DrawableComposite>());
-        panel->setSize (w, h);
-        return panel;
-    }
+std::unique_ptr<BandParameters> standalonePanel (int w, int h)
+{
+    auto panel = std::make_unique<BandParameters> (std::make_unique<juce::DrawableComposite>());
+    panel->setSize (w, h);
+    return panel;
+}
 } // namespace
 
 TEST (BandPanelLayout, FullSizePanel)

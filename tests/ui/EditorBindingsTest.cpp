@@ -4,76 +4,87 @@
 
 namespace
 {
-    struct SliderBinding
-    {
-        int key;
-        std::function<juce::Slider&(BaseAudioProcessorEditor&)> control;
+struct SliderBinding
+{
+    int key;
+    std::function<juce::Slider&(BaseAudioProcessorEditor&)> control;
+};
+
+struct ButtonBinding
+{
+    int key;
+    std::function<juce::Button&(BaseAudioProcessorEditor&)> control;
+};
+
+BandParameters& band (BaseAudioProcessorEditor& e, int index)
+{
+    return index == 0 ? e.lowBand : (index == 1 ? e.midBand : e.highBand);
+}
+
+std::vector<SliderBinding> sliderBindings()
+{
+    std::vector<SliderBinding> table {
+        { 0, [] (auto& e) -> juce::Slider&
+          { return e.lowCrossoverSlider; } },
+        { 1, [] (auto& e) -> juce::Slider&
+          { return e.highCrossoverSlider; } },
+        { 66, [] (auto& e) -> juce::Slider&
+          { return e.masterInSlider; } },
+        { 65, [] (auto& e) -> juce::Slider&
+          { return e.masterOutSlider; } },
     };
 
-    struct ButtonBinding
-    {
-        int key;
-        std::function<juce::Button&(BaseAudioProcessorEditor&)> control;
+    const std::pair<int, juce::Slider BandParameters::*> perBand[] = {
+        { 2, &BandParameters::thresholdSlider },
+        { 5, &BandParameters::ratioSlider },
+        { 8, &BandParameters::attackSlider },
+        { 11, &BandParameters::releaseSlider },
+        { 47, &BandParameters::syncChoiceSlider },
+        { 17, &BandParameters::mixSlider },
+        { 62, &BandParameters::driveSlider },
+        { 20, &BandParameters::outputSlider },
+        { 23, &BandParameters::output2Slider },
     };
 
-    BandParameters& band (BaseAudioProcessorEditor& e, int index)
-    {
-        return index == 0 ? e.lowBand : (index == 1 ? e.midBand : e.highBand);
-    }
+    for (const auto& [firstKey, member] : perBand)
+        for (int b = 0; b < 3; ++b)
+            table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Slider&
+                               { return band (e, b).*member; } });
 
-    std::vector<SliderBinding> sliderBindings()
-    {
-        std::vector<SliderBinding> table {
-            { 0, [] (auto& e) -> juce::Slider& { return e.lowCrossoverSlider; } },
-            { 1, [] (auto& e) -> juce::Slider& { return e.highCrossoverSlider; } },
-            { 66, [] (auto& e) -> juce::Slider& { return e.masterInSlider; } },
-            { 65, [] (auto& e) -> juce::Slider& { return e.masterOutSlider; } },
-        };
+    return table;
+}
 
-        const std::pair<int, juce::Slider BandParameters::*> perBand[] = {
-            { 2, &BandParameters::thresholdSlider },
-            { 5, &BandParameters::ratioSlider },
-            { 8, &BandParameters::attackSlider },
-            { 11, &BandParameters::releaseSlider },
-            { 47, &BandParameters::syncChoiceSlider },
-            { 17, &BandParameters::mixSlider },
-            { 62, &BandParameters::driveSlider },
-            { 20, &BandParameters::outputSlider },
-            { 23, &BandParameters::output2Slider },
-        };
+std::vector<ButtonBinding> buttonBindings()
+{
+    std::vector<ButtonBinding> table {
+        { 67, [] (auto& e) -> juce::Button&
+          { return e.autoGainButton; } },
+        { 68, [] (auto& e) -> juce::Button&
+          { return e.oversamplingButton; } },
+        { 69, [] (auto& e) -> juce::Button&
+          { return e.os4xButton; } },
+        { 70, [] (auto& e) -> juce::Button&
+          { return e.os8xButton; } },
+        { 71, [] (auto& e) -> juce::Button&
+          { return e.masterBypassButton; } },
+    };
 
-        for (const auto& [firstKey, member] : perBand)
-            for (int b = 0; b < 3; ++b)
-                table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Slider& { return band (e, b).*member; } });
+    const std::pair<int, juce::ToggleButton BandParameters::*> perBand[] = {
+        { 26, &BandParameters::bypassButton },
+        { 29, &BandParameters::soloButton },
+        { 32, &BandParameters::autoButton },
+        { 41, &BandParameters::sideChainButton },
+        { 44, &BandParameters::syncButton },
+        { 59, &BandParameters::overdriveButton },
+    };
 
-        return table;
-    }
+    for (const auto& [firstKey, member] : perBand)
+        for (int b = 0; b < 3; ++b)
+            table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Button&
+                               { return band (e, b).*member; } });
 
-    std::vector<ButtonBinding> buttonBindings()
-    {
-        std::vector<ButtonBinding> table {
-            { 67, [] (auto& e) -> juce::Button& { return e.autoGainButton; } },
-            { 68, [] (auto& e) -> juce::Button& { return e.oversamplingButton; } },
-            { 69, [] (auto& e) -> juce::Button& { return e.os4xButton; } },
-            { 70, [] (auto& e) -> juce::Button& { return e.os8xButton; } },
-            { 71, [] (auto& e) -> juce::Button& { return e.masterBypassButton; } },
-        };
-
-        const std::pair<int, juce::ToggleButton BandParameters::*> perBand[] = {
-            { 26, &BandParameters::bypassButton },
-            { 29, &BandParameters::soloButton },
-            { 32, &BandParameters::autoButton },
-            { 41, &BandParameters::sideChainButton },
-            { 44, &BandParameters::syncButton },
-            { 59, &BandParameters::overdriveButton },
-        };
-
-        for (const auto& [firstKey, member] : perBand)
-            for (int b = 0; b < 3; ++b)
-                table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Button& { return band (e, b).*member; } });
-
-        return table;
-    }
+    return table;
+}
 } // namespace
 
 class EditorBindings : public EditorFixture

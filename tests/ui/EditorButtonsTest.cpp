@@ -2,60 +2,60 @@
 
 namespace
 {
-    /** What one band panel shows, in the terms of the band-state rules. */
-    struct BandView
-    {
-        bool knobs;   // the eight sliders other than Drive
-        bool drive;   // Drive slider
-        bool toggles; // "Auto", "Sync", "Ext S/C", "OD"
-        bool bypass;
-        bool solo;
-        bool bright; // picture, needle and small meter
-    };
+/** What one band panel shows, in the terms of the band-state rules. */
+struct BandView
+{
+    bool knobs;   // the eight sliders other than Drive
+    bool drive;   // Drive slider
+    bool toggles; // "Auto", "Sync", "Ext S/C", "OD"
+    bool bypass;
+    bool solo;
+    bool bright; // picture, needle and small meter
+};
 
-    BandView viewOf (BandParameters& p)
-    {
-        BandView v {};
-        v.knobs = true;
+BandView viewOf (BandParameters& p)
+{
+    BandView v {};
+    v.knobs = true;
 
-        for (auto* s : p.sliders)
-            if (s != &p.driveSlider)
-                v.knobs = v.knobs && s->isEnabled();
+    for (auto* s : p.sliders)
+        if (s != &p.driveSlider)
+            v.knobs = v.knobs && s->isEnabled();
 
-        v.drive = p.driveSlider.isEnabled();
-        v.toggles = p.autoButton.isEnabled() && p.syncButton.isEnabled() && p.sideChainButton.isEnabled() && p.overdriveButton.isEnabled();
+    v.drive = p.driveSlider.isEnabled();
+    v.toggles = p.autoButton.isEnabled() && p.syncButton.isEnabled() && p.sideChainButton.isEnabled() && p.overdriveButton.isEnabled();
 
-        const auto anyToggle = p.autoButton.isEnabled() || p.syncButton.isEnabled() || p.sideChainButton.isEnabled() || p.overdriveButton.isEnabled();
-        EXPECT_EQ (v.toggles, anyToggle) << "the four band toggles go together";
+    const auto anyToggle = p.autoButton.isEnabled() || p.syncButton.isEnabled() || p.sideChainButton.isEnabled() || p.overdriveButton.isEnabled();
+    EXPECT_EQ (v.toggles, anyToggle) << "the four band toggles go together";
 
-        v.bypass = p.bypassButton.isEnabled();
-        v.solo = p.soloButton.isEnabled();
+    v.bypass = p.bypassButton.isEnabled();
+    v.solo = p.soloButton.isEnabled();
 
-        // Dimmed: the needle darkened and the small meter's bar half transparent.
-        const auto needleBright = p.vuMeter.needle.needleColour == juce::Colour (0xffba5353);
-        const auto barBright = p.bandLevelMeter.bar.barColour.getAlpha() == 0xff;
-        EXPECT_EQ (needleBright, barBright) << "needle and small meter dim together";
-        v.bright = needleBright;
-        return v;
-    }
+    // Dimmed: the needle darkened and the small meter's bar half transparent.
+    const auto needleBright = p.vuMeter.needle.needleColour == juce::Colour (0xffba5353);
+    const auto barBright = p.bandLevelMeter.bar.barColour.getAlpha() == 0xff;
+    EXPECT_EQ (needleBright, barBright) << "needle and small meter dim together";
+    v.bright = needleBright;
+    return v;
+}
 
-    void expectView (BandParameters& p, const BandView& expected, const char* band)
-    {
-        SCOPED_TRACE (band);
-        const auto v = viewOf (p);
-        EXPECT_EQ (v.knobs, expected.knobs) << "knobs";
-        EXPECT_EQ (v.drive, expected.drive) << "drive";
-        EXPECT_EQ (v.toggles, expected.toggles) << "toggles";
-        EXPECT_EQ (v.bypass, expected.bypass) << "bypass";
-        EXPECT_EQ (v.solo, expected.solo) << "solo";
-        EXPECT_EQ (v.bright, expected.bright) << "bright";
-    }
+void expectView (BandParameters& p, const BandView& expected, const char* band)
+{
+    SCOPED_TRACE (band);
+    const auto v = viewOf (p);
+    EXPECT_EQ (v.knobs, expected.knobs) << "knobs";
+    EXPECT_EQ (v.drive, expected.drive) << "drive";
+    EXPECT_EQ (v.toggles, expected.toggles) << "toggles";
+    EXPECT_EQ (v.bypass, expected.bypass) << "bypass";
+    EXPECT_EQ (v.solo, expected.solo) << "solo";
+    EXPECT_EQ (v.bright, expected.bright) << "bright";
+}
 
-    constexpr BandView activeBand { true, false, true, true, true, true };
-    constexpr BandView activeWithDrive { true, true, true, true, true, true };
-    constexpr BandView mutedBySolo { false, false, false, false, true, false };
-    constexpr BandView ownBypass { false, false, false, true, true, false };
-    constexpr BandView underMasterBypass { false, false, false, false, false, false };
+constexpr BandView activeBand { true, false, true, true, true, true };
+constexpr BandView activeWithDrive { true, true, true, true, true, true };
+constexpr BandView mutedBySolo { false, false, false, false, true, false };
+constexpr BandView ownBypass { false, false, false, true, true, false };
+constexpr BandView underMasterBypass { false, false, false, false, false, false };
 } // namespace
 
 class EditorBandStates : public EditorFixture
@@ -279,15 +279,33 @@ TEST_F (EditorOversamplingRequest, RaisedByClicksAndByAutomationWhileOpen)
     };
 
     const Case cases[] = {
-        { "click OS", [&] { click (e.oversamplingButton); }, true },
-        { "click 8x", [&] { click (e.os8xButton); }, true },
-        { "click 4x", [&] { click (e.os4xButton); }, true },
-        { "automate Oversampling Master", [&] { setParam (68, isOn (68) ? 0.0f : 1.0f); }, true },
-        { "automate OS 4X Master", [&] { setParam (69, isOn (69) ? 0.0f : 1.0f); }, true },
-        { "automate OS 8X Master", [&] { setParam (70, isOn (70) ? 0.0f : 1.0f); }, true },
-        { "click Master Bypass", [&] { click (e.masterBypassButton); }, false },
-        { "click Auto Gain", [&] { click (e.autoGainButton); }, false },
-        { "automate a band bypass", [&] { setParam (27, 1.0f); }, false },
+        { "click OS", [&]
+          { click (e.oversamplingButton); },
+          true },
+        { "click 8x", [&]
+          { click (e.os8xButton); },
+          true },
+        { "click 4x", [&]
+          { click (e.os4xButton); },
+          true },
+        { "automate Oversampling Master", [&]
+          { setParam (68, isOn (68) ? 0.0f : 1.0f); },
+          true },
+        { "automate OS 4X Master", [&]
+          { setParam (69, isOn (69) ? 0.0f : 1.0f); },
+          true },
+        { "automate OS 8X Master", [&]
+          { setParam (70, isOn (70) ? 0.0f : 1.0f); },
+          true },
+        { "click Master Bypass", [&]
+          { click (e.masterBypassButton); },
+          false },
+        { "click Auto Gain", [&]
+          { click (e.autoGainButton); },
+          false },
+        { "automate a band bypass", [&]
+          { setParam (27, 1.0f); },
+          false },
     };
 
     for (const auto& c : cases)

@@ -75,8 +75,8 @@ protected:
 
 namespace juce
 {
-    // The message loop's single step, from JUCE's own event code.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+// The message loop's single step, from JUCE's own event code.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 /** Delivers every message already posted to the message thread. */
@@ -97,9 +97,9 @@ inline void click (juce::Button& button)
 
 namespace juce
 {
-    // Readable rectangles in test failures.
-    inline std::ostream& operator<< (std::ostream& os, const Rectangle<int>& r)
-    {
-        return os << "(" << r.getX() << ", " << r.getY() << ", " << r.getWidth() << ", " << r.getHeight() << ")";
-    }
+// Readable rectangles in test failures.
+inline std::ostream& operator<< (std::ostream& os, const Rectangle<int>& r)
+{
+    return os << "(" << r.getX() << ", " << r.getY() << ", " << r.getWidth() << ", " << r.getHeight() << ")";
+}
 } // namespace juce

@@ -2,35 +2,35 @@
 
 namespace
 {
-    using R = juce::Rectangle<int>;
+using R = juce::Rectangle<int>;
 
-    struct PlacedChild
-    {
-        const char* name;
-        juce::Component* component;
-        R expected;
-    };
+struct PlacedChild
+{
+    const char* name;
+    juce::Component* component;
+    R expected;
+};
 
-    void expectBounds (std::initializer_list<PlacedChild> children)
-    {
-        for (const auto& c : children)
-            EXPECT_EQ (c.component->getBounds(), c.expected) << c.name;
-    }
+void expectBounds (std::initializer_list<PlacedChild> children)
+{
+    for (const auto& c : children)
+        EXPECT_EQ (c.component->getBounds(), c.expected) << c.name;
+}
 
-    /** A stand-in logo with known bounds, to see where the layout fits it. */
-    std::unique_ptr<juce::Drawable> logoOfSize (float w, float h)
-    {
-        auto logo = std::make_unique<juce::DrawablePath>();
-        juce::Path p;
-        p.addRectangle (0.0f, 0.0f, w, h);
-        logo->setPath (p);
-        return logo;
-    }
+/** A stand-in logo with known bounds, to see where the layout fits it. */
+std::unique_ptr<juce::Drawable> logoOfSize (float w, float h)
+{
+    auto logo = std::make_unique<juce::DrawablePath>();
+    juce::Path p;
+    p.addRectangle (0.0f, 0.0f, w, h);
+    logo->setPath (p);
+    return logo;
+}
 
-    juce::Rectangle<float> placedBounds (juce::Drawable& d)
-    {
-        return d.getDrawableBounds().transformedBy (d.getTransform());
-    }
+juce::Rectangle<float> placedBounds (juce::Drawable& d)
+{
+    return d.getDrawableBounds().transformedBy (d.getTransform());
+}
 } // namespace
 
 class EditorLayout : public EditorFixture
@@ -135,11 +135,25 @@ TEST_F (EditorLayout, ChildrenStackInConstructionOrder)
     auto& e = openEditor();
 
     const juce::Component* expected[] = {
-        e.makerLogo.get(), e.productLogo.get(), &e.lowBand, &e.midBand, &e.highBand, &e.frequencyVisualizer,
-        &e.masterInLabel, &e.masterOutLabel,
-        &e.autoGainButton, &e.oversamplingButton, &e.os4xButton, &e.os8xButton, &e.masterBypassButton,
-        &e.masterInSlider, &e.masterOutSlider, &e.lowCrossoverSlider, &e.highCrossoverSlider,
-        &e.inputMeter, &e.outputMeter
+        e.makerLogo.get(),
+        e.productLogo.get(),
+        &e.lowBand,
+        &e.midBand,
+        &e.highBand,
+        &e.frequencyVisualizer,
+        &e.masterInLabel,
+        &e.masterOutLabel,
+        &e.autoGainButton,
+        &e.oversamplingButton,
+        &e.os4xButton,
+        &e.os8xButton,
+        &e.masterBypassButton,
+        &e.masterInSlider,
+        &e.masterOutSlider,
+        &e.lowCrossoverSlider,
+        &e.highCrossoverSlider,
+        &e.inputMeter,
+        &e.outputMeter
     };
 
     ASSERT_EQ (e.getNumChildComponents(), (int) std::size (expected) + 1);

@@ -88,7 +88,8 @@ TEST_F (EditorSettings, SavedThreeSecondsAfterTheLastChange)
     const auto waitForStored = [this] (const juce::String& text, double seconds)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        const auto elapsed = [start] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
+        const auto elapsed = [start]
+        { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
 
         while (storedScaleText() != text && elapsed() < seconds)
         {
