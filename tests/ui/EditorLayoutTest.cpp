@@ -110,6 +110,12 @@ TEST_F (EditorLayout, InBetweenSizeStoresTheSinglePrecisionQuotient)
 TEST_F (EditorLayout, LogosFitTheirHeaderAreas)
 {
     auto& e = openEditor();
+
+    // The embedded logos load and stay inside their header areas.
+    ASSERT_FALSE (e.makerLogo->getDrawableBounds().isEmpty());
+    ASSERT_FALSE (e.productLogo->getDrawableBounds().isEmpty());
+    EXPECT_TRUE (juce::Rectangle<float> (14.0f, 14.0f, 306.0f, 21.0f).expanded (1e-3f).contains (placedBounds (*e.makerLogo)));
+    EXPECT_TRUE (juce::Rectangle<float> (16.0f, 16.0f, 968.0f, 17.0f).expanded (1e-3f).contains (placedBounds (*e.productLogo)));
     e.makerLogo = logoOfSize (300.0f, 100.0f);
     e.productLogo = logoOfSize (400.0f, 100.0f);
 
