@@ -1,5 +1,6 @@
 #include "BaseAudioProcessor.h"
 #include "ParamNames.h"
+#include "ui/BaseAudioProcessorEditor.h"
 
 #include <cmath>
 
@@ -136,7 +137,7 @@ bool BaseAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* BaseAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BaseAudioProcessorEditor (*this);
 }
 
 bool BaseAudioProcessor::hasEditor() const { return true; }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/BaseAudioProcessor.h"
+#include "engine/ParamNames.h"
+#include "ui/BaseAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/** A processor and its editor, with the settings file in a folder of its own
+    that is removed afterwards, so no test touches the real settings. */
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Unique also across test processes that ctest runs in parallel.
+        settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("wendrel-ui-settings-" + juce::Uuid().toDashedString());
+        ASSERT_TRUE (settingsFolder.createDirectory());
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        settingsFolder.deleteRecursively();
+    }
+
+    BaseAudioProcessorEditor& openEditor()
+    {
+        editor = std::make_unique<BaseAudioProcessorEditor> (processor, settingsFolder);
+        return *editor;
+    }
+
+    juce::File settingsFile() const { return settingsFolder.getChildFile ("Tarquell.settings"); }
+
+    void writeStoredScale (const juce::String& text)
+    {
+        juce::XmlElement root ("PROPERTIES");
+        auto* value = root.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "scaleFactor");
+        value->setAttribute ("val", text);
+        ASSERT_TRUE (root.writeTo (settingsFile()));
+    }
+
+    /** The stored text of "scaleFactor" in the file on disk, or an empty string. */
+    juce::String storedScaleText() const
+    {
+        if (auto xml = juce::parseXML (settingsFile()))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                if (e->getStringAttribute ("name") == "scaleFactor")
+                    return e->getStringAttribute ("val");
+
+        return {};
+    }
+
+    juce::RangedAudioParameter& param (int key)
+    {
+        auto* p = processor.parameters.getParameter (ParamNames().at (key));
+        EXPECT_NE (p, nullptr) << key;
+        return *p;
+    }
+
+    bool isOn (int key) { return param (key).getValue() >= 0.5f; }
+
+    void setParam (int key, float normalised) { param (key).setValueNotifyingHost (normalised); }
+
+    std::array<BandParameters*, 3> bands() { return { &editor->lowBand, &editor->midBand, &editor->highBand }; }
+
+    juce::File settingsFolder;
+    BaseAudioProcessor processor;
+    std::unique_ptr<BaseAudioProcessorEditor> editor;
+};
+
+namespace juce
+{
+// The message loop's single step, from JUCE's own event code.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+/** Delivers every message already posted to the message thread. */
+inline void deliverPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+/** A user's click, through the framework's own click path (which ignores a
+    disabled button). */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    deliverPendingMessages();
+}
+
+namespace juce
+{
+// Readable rectangles in test failures.
+inline std::ostream& operator<< (std::ostream& os, const Rectangle<int>& r)
+{
+    return os << "(" << r.getX() << ", " << r.getY() << ", " << r.getWidth() << ", " << r.getHeight() << ")";
+}
+} // namespace juce

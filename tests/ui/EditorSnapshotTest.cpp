@@ -1,0 +1,54 @@
+#include "EditorFixture.h"
+
+namespace
+{
+juce::File outputFolder()
+{
+    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
+    folder.createDirectory();
+    return folder;
+}
+
+/** Renders the component as it would appear and writes it as a PNG; a
+    person looks at these, the test only checks they were made. */
+juce::Image writeSnapshot (juce::Component& c, const juce::String& name)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    const auto file = outputFolder().getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE (png.writeImageToStream (image, out));
+    return image;
+}
+} // namespace
+
+class EditorSnapshot : public EditorFixture
+{
+};
+
+TEST_F (EditorSnapshot, FullAndMinimumSize)
+{
+    // Some variety: one band soloed and synced, one automatic, "OS" on.
+    setParam (30, 1.0f); // Solo Mid Band
+    setParam (45, 1.0f); // Sync Release Mid Band
+    setParam (34, 1.0f); // Auto Makeup High Band
+    setParam (68, 1.0f); // Oversampling Master
+    setParam (2, 0.6f);  // Threshold Low Band
+
+    auto& e = openEditor();
+
+    for (const auto& [w, h] : { std::pair { 1000, 700 }, std::pair { 750, 525 } })
+    {
+        e.setSize (w, h);
+        const auto image = writeSnapshot (e, "editor-" + juce::String (w) + "x" + juce::String (h));
+        EXPECT_EQ (image.getWidth(), w);
+        EXPECT_EQ (image.getHeight(), h);
+
+        // The header is black and the background shows beside the middle panel.
+        EXPECT_EQ (image.getPixelAt (w / 2, 2).getARGB(), 0xff000000u);
+        EXPECT_EQ (image.getPixelAt (e.midBand.getX() - 1, e.midBand.getBottom() - 5).getARGB(), 0xff0b0b0cu);
+    }
+}

@@ -1,0 +1,288 @@
+#include "BaseAudioProcessorEditor.h"
+#include "EmbeddedPicture.h"
+#include "engine/ParamNames.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
+const juce::Colour logoColour (0xccffffff);
+const juce::Colour masterMeterBackground (0xff1a1a1a);
+const juce::Colour masterMeterBar (0xffa0e7e5);
+
+// Display colours (band display and band level meters) and the darker knob
+// colours of the band panels; the two sets stay distinct.
+const juce::Colour displayColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
+const juce::Colour knobColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff3e6daa), juce::Colour (0xff288a40) };
+
+constexpr int editorWidth = 1000;
+constexpr int editorHeight = 700;
+} // namespace
+
+BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processor, const juce::File& settingsFolder)
+    : juce::AudioProcessorEditor (processor)
+    , baseProcessor (processor)
+    , lowBand (createEmbeddedPicture ("lowBandBG_svg"))
+    , highBand (createEmbeddedPicture ("highBandBG_svg"))
+    , midBand (createEmbeddedPicture ("midBandBG_svg"))
+    , makerLogo (createEmbeddedPicture ("zavLogoSVG_svg"))
+    , productLogo (createEmbeddedPicture ("Quellix_svg_svg"))
+{
+    startTimer (33);
+
+    // The drag handling on the band display has to see presses on every child.
+    addMouseListener (this, true);
+
+    inputLevelBuffer.setSize (processor.getTotalNumInputChannels(), processor.getBlockSize());
+    outputLevelBuffer.setSize (processor.getTotalNumInputChannels(), processor.getBlockSize());
+    inputLevelBuffer.clear();
+    outputLevelBuffer.clear();
+
+    for (auto* group : { &bandLevelBuffers, &sideChainLevelBuffers })
+        for (auto& buffer : *group)
+        {
+            buffer.setSize (processor.getTotalNumOutputChannels(), processor.getBlockSize());
+            buffer.clear();
+        }
+
+    for (auto* logo : { makerLogo.get(), productLogo.get() })
+    {
+        addAndMakeVisible (logo);
+        logo->replaceColour (juce::Colours::black, logoColour);
+    }
+
+    addAndMakeVisible (lowBand);
+    addAndMakeVisible (midBand);
+    addAndMakeVisible (highBand);
+    addAndMakeVisible (frequencyVisualizer);
+
+    for (auto* label : labels)
+        setupLabel (*label);
+
+    lowBand.bandLabel.setText ("Low Band", juce::dontSendNotification);
+    midBand.bandLabel.setText ("Mid Band", juce::dontSendNotification);
+    highBand.bandLabel.setText ("High Band", juce::dontSendNotification);
+
+    for (auto* button : buttons)
+        setupButton (*button);
+
+    for (auto* slider : sliders)
+        setupSlider (*slider);
+
+    for (auto* slider : { &lowCrossoverSlider, &highCrossoverSlider })
+    {
+        slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        slider->setMouseDragSensitivity (1000);
+    }
+
+    lowCrossoverSlider.setLookAndFeel (&lowCrossoverLAF);
+    highCrossoverSlider.setLookAndFeel (&highCrossoverLAF);
+    generalSliderLAF.showValueRing = true;
+    generalSliderLAF.showRangeLabels = true;
+
+    for (int band = 0; band < 3; ++band)
+    {
+        bandsInOrder()[(size_t) band]->dbKnobLAF.accentColour = knobColours[band];
+        bandsInOrder()[(size_t) band]->choiceKnobLAF.accentColour = knobColours[band];
+    }
+
+    setupMeterColours();
+
+    // The editor already listens to its buttons, so an attachment that switches
+    // one on here runs buttonClicked (with "OS 4X Master" on by default this
+    // raises the oversampling request at once).
+    createAttachments();
+    updateBandStates();
+
+    const auto scale = readScaleFactor (settingsFolder);
+
+    setResizable (true, true);
+    getConstrainer()->setFixedAspectRatio ((double) editorWidth / (double) editorHeight);
+    // Applying the limits resizes the still empty editor to the minimum at once.
+    setResizeLimits (750, 525, editorWidth, editorHeight);
+    setSize ((int) (editorWidth * scale), (int) (editorHeight * scale));
+}
+
+BaseAudioProcessorEditor::~BaseAudioProcessorEditor()
+{
+    stopTimer();
+
+    for (auto* button : buttons)
+        button->setLookAndFeel (nullptr);
+
+    for (auto* slider : sliders)
+        slider->setLookAndFeel (nullptr);
+}
+
+void BaseAudioProcessorEditor::setupLabel (juce::Label& label)
+{
+    addAndMakeVisible (label);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, captionColour);
+    label.setText (label.getName(), juce::dontSendNotification);
+    label.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
+}
+
+void BaseAudioProcessorEditor::setupButton (juce::ToggleButton& button)
+{
+    addAndMakeVisible (button);
+    button.addListener (this);
+
+    // Listener lists ignore repeated registrations.
+    for (auto* band : bandsInOrder())
+    {
+        band->autoButton.addListener (this);
+        band->bypassButton.addListener (this);
+    }
+
+    os4xButton.setRadioGroupId (1);
+    os8xButton.setRadioGroupId (1);
+
+    autoGainButtonLAF.boxed = true;
+    masterBypassLAF.inverted = true; // lit while the plug-in is running
+    masterBypassLAF.onColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
+
+    autoGainButton.setLookAndFeel (&autoGainButtonLAF);
+    oversamplingButton.setLookAndFeel (&oversamplingButtonLAF);
+    os4xButton.setLookAndFeel (&oversamplingButtonLAF);
+    os8xButton.setLookAndFeel (&oversamplingButtonLAF);
+    masterBypassButton.setLookAndFeel (&masterBypassLAF);
+}
+
+void BaseAudioProcessorEditor::setupSlider (juce::Slider& slider)
+{
+    addAndMakeVisible (slider);
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 50, 20);
+    slider.setMouseDragSensitivity (500);
+    slider.setSliderSnapsToMousePosition (false);
+    slider.setBufferedToImage (true);
+    slider.setLookAndFeel (&generalSliderLAF);
+}
+
+void BaseAudioProcessorEditor::setupMeterColours()
+{
+    for (int band = 0; band < 3; ++band)
+    {
+        auto& meter = bandsInOrder()[(size_t) band]->bandLevelMeter;
+        meter.setBarColour (displayColours[band]);
+        meter.frameColour = juce::Colours::black;
+        meter.bar.backgroundColour = juce::Colours::black;
+    }
+
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+
+    for (auto* meter : { &inputMeter, &outputMeter })
+    {
+        meter->backgroundColour = masterMeterBackground;
+        meter->leftBar.backgroundColour = masterMeterBackground;
+        meter->rightBar.backgroundColour = masterMeterBackground;
+        meter->leftBar.showPeak = true;
+        meter->rightBar.showPeak = true;
+        meter->setBarColour (masterMeterBar);
+    }
+}
+
+void BaseAudioProcessorEditor::createAttachments()
+{
+    auto& tree = baseProcessor.parameters;
+
+    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, int key, juce::Slider& slider)
+    {
+        const auto& id = ParamNames().at (key);
+        holder.reset();
+
+        if (tree.getParameter (id) != nullptr)
+            holder = std::make_unique<SliderAttachment> (tree, id, slider);
+    };
+
+    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, int key, juce::Button& button)
+    {
+        const auto& id = ParamNames().at (key);
+        holder.reset();
+
+        if (tree.getParameter (id) != nullptr)
+            holder = std::make_unique<ButtonAttachment> (tree, id, button);
+    };
+
+    const auto bands = bandsInOrder();
+
+    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, int firstKey, juce::Slider BandParameters::*control)
+    {
+        for (int band = 0; band < 3; ++band)
+            bindSlider (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+    };
+
+    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, int firstKey, juce::ToggleButton BandParameters::*control)
+    {
+        for (int band = 0; band < 3; ++band)
+            bindButton (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+    };
+
+    bindSlider (lowCrossoverAttachment, 0, lowCrossoverSlider);
+    bindSlider (highCrossoverAttachment, 1, highCrossoverSlider);
+    bindBandSliders (thresholdAttachments, 2, &BandParameters::thresholdSlider);
+    bindBandSliders (ratioAttachments, 5, &BandParameters::ratioSlider);
+    bindBandSliders (attackAttachments, 8, &BandParameters::attackSlider);
+    bindBandSliders (releaseAttachments, 11, &BandParameters::releaseSlider);
+    bindBandSliders (syncChoiceAttachments, 47, &BandParameters::syncChoiceSlider);
+    bindBandSliders (mixAttachments, 17, &BandParameters::mixSlider);
+    bindSlider (masterInAttachment, 66, masterInSlider);
+    bindSlider (masterOutAttachment, 65, masterOutSlider);
+    bindBandSliders (driveAttachments, 62, &BandParameters::driveSlider);
+    bindBandSliders (outputAttachments, 20, &BandParameters::outputSlider);
+    bindBandSliders (output2Attachments, 23, &BandParameters::output2Slider);
+
+    bindBandButtons (bypassAttachments, 26, &BandParameters::bypassButton);
+    bindBandButtons (soloAttachments, 29, &BandParameters::soloButton);
+    bindBandButtons (autoMakeupAttachments, 32, &BandParameters::autoButton);
+    bindBandButtons (sidechainAttachments, 41, &BandParameters::sideChainButton);
+    bindBandButtons (syncReleaseAttachments, 44, &BandParameters::syncButton);
+    bindBandButtons (overdriveAttachments, 59, &BandParameters::overdriveButton);
+    bindButton (autoGainAttachment, 67, autoGainButton);
+    bindButton (oversamplingAttachment, 68, oversamplingButton);
+    bindButton (os4xAttachment, 69, os4xButton);
+    bindButton (os8xAttachment, 70, os8xButton);
+    bindButton (masterBypassAttachment, 71, masterBypassButton);
+}
+
+double BaseAudioProcessorEditor::usableScaleFactor (double stored)
+{
+    // A damaged or hand-edited file must not open the window with no size or
+    // with millions of pixels.
+    if (! std::isfinite (stored) || stored > 4.0 || (int) (editorHeight * stored) <= 0)
+        return 1.0;
+
+    return stored;
+}
+
+double BaseAudioProcessorEditor::readScaleFactor (const juce::File& settingsFolder)
+{
+    auto folder = settingsFolder;
+
+    if (folder == juce::File())
+        if (const auto redirected = juce::SystemStats::getEnvironmentVariable ("WENDREL_SETTINGS_FOLDER", {}); juce::File::isAbsolutePath (redirected))
+            folder = juce::File (redirected);
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tarquell";
+    options.filenameSuffix = "settings";
+    // Empty means a folder named after the application in the system's place.
+    options.folderName = folder == juce::File() ? juce::String() : folder.getFullPathName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    applicationProperties.setStorageParameters (options);
+
+    // Shared by every user of the machine where possible; asking for it also
+    // creates the file when it is missing.
+    auto* settings = applicationProperties.getCommonSettings (true);
+    const auto stored = settings != nullptr ? settings->getDoubleValue (scaleFactorKey, 1.0) : 1.0;
+
+    return usableScaleFactor (stored);
+}
