@@ -106,7 +106,19 @@ public:
     juce::AudioParameterFloat* masterOutParam = nullptr;
     juce::AudioParameterFloat* masterInParam = nullptr;
 
+    /** Crossover cutoffs stay below this fraction of the sample rate (0.48, just
+        under Nyquist), so the filters stay stable at rates under 40 kHz. */
+    static constexpr double maximumCutoffFraction = 0.48;
+
+    /** Sample rate and maximum block size of the last prepareToPlay (0 before). */
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
+
 private:
+    void updateParameters (int numSamples);
+    void splitIntoBands (const juce::AudioBuffer<float>& source,
+                         CrossoverFilters& filters,
+                         std::array<juce::AudioBuffer<float>, numBands>& bands);
     void resolveParameterPointers();
     void keepValuesOfMissingParameters (juce::ValueTree& restored);
     void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);
