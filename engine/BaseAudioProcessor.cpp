@@ -75,6 +75,8 @@ const juce::String BaseAudioProcessor::getName() const { return "Wendrel"; }
 
 void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock sl (preparationLock);
+
     // Always two channels: a mono host layout uses the first channel of each buffer.
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 2 };
     preparedSampleRate = sampleRate;
@@ -331,6 +333,8 @@ void BaseAudioProcessor::updateHighBandMeter (juce::SmoothedValue<float>& smooth
 
 void BaseAudioProcessor::updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb)
 {
+    const juce::ScopedLock sl (preparationLock);
+
     // A fixed 512-sample step per editor tick, whatever the real time between ticks.
     smoother.skip (512);
 
@@ -379,13 +383,29 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
     // Resume whatever happens below: a processor left suspended would stay silent.
     const juce::ScopeGuard resume { [this] { suspendProcessing (false); } };
 
-    const auto maxBlock = multiplier * getBlockSize();
+    const juce::ScopedLock sl (preparationLock);
+    const auto maxBlock = multiplier * preparedBlockSize;
 
-    for (auto& c : compressors)
+    // Everything that can throw happens first, into fresh objects. Until the
+    // commit below each compressor keeps its old oversampler together with the
+    // gain buffer sized for it, so a failure leaves every band as it was (a
+    // shrunk buffer under a larger old factor would be overrun).
+    std::array<std::unique_ptr<SimpleCompressor::Oversampler>, numBands> fresh;
+    std::array<juce::AudioBuffer<float>, numBands> gainBuffers;
+
+    for (size_t b = 0; b < numBands; ++b)
     {
-        c.oversampledGainBuffer.setSize (2, maxBlock);
-        c.oversampler = std::make_unique<juce::dsp::Oversampling<float>> (2, (size_t) stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-        c.initOversampler (maxBlock);
+        gainBuffers[b].setSize (2, maxBlock);
+        fresh[b] = oversamplerFactory (stages);
+        fresh[b]->initProcessing ((size_t) maxBlock);
+    }
+
+    // Commit; nothing here throws. The old oversamplers go with `fresh`.
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        auto& c = compressors[b];
+        std::swap (c.oversampledGainBuffer, gainBuffers[b]);
+        std::swap (c.oversampler, fresh[b]);
     }
 }
 

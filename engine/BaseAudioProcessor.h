@@ -7,6 +7,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 /** One instance of the plug-in as its host sees it.
 
@@ -78,6 +80,18 @@ public:
 
     /** Raised by the editor's oversampling buttons, consumed by timerCallback. */
     bool oversamplingChangeRequested = false;
+
+    /** Held by prepareToPlay, which may run on a host thread other than the
+        message thread, and by the message-thread code that uses what it
+        prepares: the meter updates, the oversampling switch and the editor's
+        metering tick (which should hold it while it reads the smoothers). The
+        audio thread never takes it. Recursive, so a tick holding it may call
+        the meter updates. */
+    juce::CriticalSection preparationLock;
+
+    /** Makes the oversamplers the switch installs; tests replace it to inject
+        a failure. */
+    std::function<std::unique_ptr<SimpleCompressor::Oversampler> (int numStages)> oversamplerFactory { &SimpleCompressor::makeOversampler };
 
     /** 0 input, 1 output, 2-4 bands, 5-7 side-chain bands. */
     std::array<AudioBufferFifo, 8> levelQueues;
