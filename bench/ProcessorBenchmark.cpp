@@ -2,28 +2,120 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+// Renders stereo 48 kHz audio in 512-sample blocks through the processor and
+// reports samples per second and the real-time factor (realtime_x).
 namespace
 {
-    void defaults (benchmark::State& state)
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    enum class Setup
+    {
+        defaults,
+        compressing,
+        compressingWithOverdrive,
+        oversampled4x,
+        oversampled8x,
+        sideChain
+    };
+
+    /** One second of pink noise at a -6 dBFS peak, rendered once per run. */
+    juce::AudioBuffer<float> pinkNoise (int numChannels)
+    {
+        juce::AudioBuffer<float> noise (numChannels, (int) sampleRate);
+        juce::Random rng (1);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            float b0 = 0, b1 = 0, b2 = 0;
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+            {
+                const auto white = rng.nextFloat() * 2.0f - 1.0f;
+                b0 = 0.99765f * b0 + white * 0.0990460f;
+                b1 = 0.96300f * b1 + white * 0.2965164f;
+                b2 = 0.57000f * b2 + white * 1.0526913f;
+                noise.setSample (ch, i, b0 + b1 + b2 + white * 0.1848f);
+            }
+        }
+        noise.applyGain (0.5f / noise.getMagnitude (0, noise.getNumSamples()));
+        return noise;
+    }
+
+    void installOversamplers (BaseAudioProcessor& p, int stages)
+    {
+        for (auto& c : p.compressors)
+        {
+            c.oversampler = SimpleCompressor::makeOversampler (stages);
+            c.oversampledGainBuffer.setSize (2, (1 << stages) * blockSize);
+            c.initOversampler (blockSize);
+        }
+        *p.oversamplingMasterParam = true;
+        *p.os4xMasterParam = stages == 2;
+        *p.os8xMasterParam = stages == 3;
+    }
+
+    void render (benchmark::State& state, Setup setup)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         BaseAudioProcessor p;
-        p.prepareToPlay (48000.0, 512);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        juce::Random rng (1);
-        for (auto s : state)
+
+        if (setup == Setup::sideChain)
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample (ch, i, rng.nextFloat() - 0.5f);
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::stereo());
+            layout.inputBuses.add (juce::AudioChannelSet::stereo());
+            layout.outputBuses.add (juce::AudioChannelSet::stereo());
+            p.setBusesLayout (layout);
+        }
+
+        p.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        p.prepareToPlay (sampleRate, blockSize);
+
+        if (setup != Setup::defaults)
+        {
+            for (auto& c : p.compressors)
+            {
+                *c.thresholdParam = -30.0f;
+                *c.ratioParam = c.ratioParam->choices.indexOf ("4");
+                *c.shouldOverdriveParam = setup == Setup::compressingWithOverdrive;
+                *c.driveParam = 6.0f;
+                *c.sidechainParam = setup == Setup::sideChain;
+            }
+        }
+
+        if (setup == Setup::oversampled4x)
+            installOversamplers (p, 2);
+        if (setup == Setup::oversampled8x)
+            installOversamplers (p, 3);
+
+        const auto channels = p.getTotalNumInputChannels();
+        const auto source = pinkNoise (channels);
+        juce::AudioBuffer<float> buffer (channels, blockSize);
+        juce::MidiBuffer midi;
+        int position = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.copyFrom (ch, 0, source, ch, position, blockSize);
+            position = (position + blockSize) % (source.getNumSamples() - blockSize);
+            state.ResumeTiming();
+
             p.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
-        state.SetItemsProcessed (state.iterations() * 512);
-        state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * 512 / 48000.0, benchmark::Counter::kIsRate);
+
+        state.SetItemsProcessed (state.iterations() * blockSize);
+        state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
     }
 } // namespace
 
-BENCHMARK (defaults);
+BENCHMARK_CAPTURE (render, defaults, Setup::defaults);
+BENCHMARK_CAPTURE (render, every_band_compressing, Setup::compressing);
+BENCHMARK_CAPTURE (render, compressing_with_overdrive, Setup::compressingWithOverdrive);
+BENCHMARK_CAPTURE (render, oversampled_4x, Setup::oversampled4x);
+BENCHMARK_CAPTURE (render, oversampled_8x, Setup::oversampled8x);
+BENCHMARK_CAPTURE (render, side_chain_all_bands, Setup::sideChain);
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 void AudioBufferFifo::prepare (int numSamples, int numChannels)
 {
+    const juce::ScopedLock sl (readerLock);
+
     for (auto& slot : buffers)
     {
         slot.setSize (numChannels, numSamples, false, false, false);
@@ -17,6 +19,7 @@ bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
     if (size1 + size2 < 1)
         return false;
 
+    // The slot takes the block's own shape inside its prepared storage.
     buffers[size1 > 0 ? start1 : start2].makeCopyOf (source, true);
     fifo.finishedWrite (1);
     return true;
@@ -24,6 +27,8 @@ bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
 
 bool AudioBufferFifo::pull (juce::AudioBuffer<float>& destination)
 {
+    const juce::ScopedLock sl (readerLock);
+
     if (fifo.getNumReady() == 0)
         return false;
 

@@ -6,8 +6,12 @@
 
     Two slots behind a juce::AbstractFifo of capacity 2, which keeps one slot
     free: at most one block is ever pending, and blocks pushed while it waits are
-    dropped. One writer (audio thread, push) and one reader (message thread, pull);
-    neither side locks or waits.
+    dropped. One writer (audio thread, push) and one reader (message thread, pull).
+    The writer never locks or waits and copies into the slot's existing storage,
+    so it does not allocate once the slots are prepared for the largest block.
+
+    prepare may come from a host thread other than the message thread while the
+    reader pulls; the two share a lock that the writer never touches.
 */
 class AudioBufferFifo
 {
@@ -30,6 +34,7 @@ public:
 private:
     juce::AbstractFifo fifo { 2 };
     juce::AudioBuffer<float> buffers[2];
+    juce::CriticalSection readerLock;
 
     JUCE_DECLARE_NON_COPYABLE (AudioBufferFifo)
 };

@@ -76,8 +76,12 @@ const juce::String BaseAudioProcessor::getName() const { return "Wendrel"; }
 
 void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock sl (preparationLock);
+
     // Always two channels: a mono host layout uses the first channel of each buffer.
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 2 };
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = samplesPerBlock;
 
     for (auto& c : compressors)
         c.prepare (spec);
@@ -125,9 +129,152 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     const auto totalIn = getTotalNumInputChannels();
     const auto totalOut = getTotalNumOutputChannels();
+    auto main = getBusBuffer (buffer, true, 0);
+
+    // Side chain: split before this block's update, so with last block's cutoffs.
+    auto* sideChainBus = getBus (true, 1);
+    const bool sideChainPresent = sideChainBus != nullptr && sideChainBus->getNumberOfChannels() > 0;
+    bool anySideChainOn = false;
+    for (auto& c : compressors)
+        anySideChainOn = anySideChainOn || c.sidechainParam->get();
+
+    for (auto& c : compressors)
+        c.setSideChainAvailable (sideChainPresent);
+
+    if (sideChainPresent && anySideChainOn)
+    {
+        const auto sideChain = getBusBuffer (buffer, true, 1);
+        splitIntoBands (sideChain, sideChainFilters, sideChainBandBuffers);
+
+        for (size_t b = 0; b < numBands; ++b)
+            if (compressors[b].sidechainParam->get())
+                compressors[b].sideChainBuffer.makeCopyOf (sideChainBandBuffers[b], true);
+
+        for (size_t b = 0; b < numBands; ++b)
+            levelQueues[5 + b].push (sideChainBandBuffers[b]);
+    }
 
     for (auto ch = totalIn; ch < totalOut; ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
+
+    updateParameters (main.getNumSamples());
+
+    juce::dsp::AudioBlock<float> mainBlock (main);
+    inputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    levelQueues[0].push (main);
+
+    splitIntoBands (main, bandFilters, bandBuffers);
+
+    for (size_t b = 0; b < numBands; ++b)
+        levelQueues[2 + b].push (bandBuffers[b]);
+
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
+        compressors[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    const bool masterAutoMakeup = isOn (autoMakeupMasterParam);
+
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        auto& c = compressors[b];
+        float gainDb = 0.0f;
+
+        // A bypassed band passes at unity gain.
+        if (! (c.isBypassed.load (std::memory_order_relaxed) || isOn (masterBypassParam)))
+            gainDb = (isOn (c.autoMakeupParam) || masterAutoMakeup) ? c.computeAutoMakeup() : c.output2Param->get();
+
+        bandGains[b].setGainLinear (juce::Decibels::decibelsToGain (gainDb));
+    }
+
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
+        bandGains[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    // Sum the audible bands; a soloed band silences the others unless the
+    // master bypass is on, which lets everything through.
+    const bool masterBypass = isOn (masterBypassParam);
+    bool anySolo = false;
+    for (auto& c : compressors)
+        anySolo = anySolo || isOn (c.soloParam);
+
+    main.clear();
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        if (! masterBypass && anySolo && ! isOn (compressors[b].soloParam))
+            continue;
+
+        for (int ch = 0; ch < main.getNumChannels(); ++ch)
+            main.addFrom (ch, 0, bandBuffers[b], ch, 0, main.getNumSamples());
+    }
+
+    outputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    levelQueues[1].push (main);
+}
+
+void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
+                                         CrossoverFilters& filters,
+                                         std::array<juce::AudioBuffer<float>, numBands>& bands)
+{
+    // Copies keep the block's own channel count and length inside storage sized
+    // by prepareToPlay, so a short or mono block does not allocate.
+    bands[0].makeCopyOf (source, true);
+    bands[1].makeCopyOf (source, true);
+
+    juce::dsp::AudioBlock<float> low (bands[0]);
+    juce::dsp::AudioBlock<float> mid (bands[1]);
+    filters.LP1.process (juce::dsp::ProcessContextReplacing<float> (low));
+    filters.AP2.process (juce::dsp::ProcessContextReplacing<float> (low));
+    filters.HP1.process (juce::dsp::ProcessContextReplacing<float> (mid));
+
+    bands[2].makeCopyOf (bands[1], true);
+    juce::dsp::AudioBlock<float> high (bands[2]);
+    filters.LP2.process (juce::dsp::ProcessContextReplacing<float> (mid));
+    filters.HP2.process (juce::dsp::ProcessContextReplacing<float> (high));
+}
+
+void BaseAudioProcessor::updateParameters (int numSamples)
+{
+    lowMidCrossoverSmoother.setTargetValue (lowMidCrossoverParam->get());
+    midHighCrossoverSmoother.setTargetValue (midHighCrossoverParam->get());
+    lowMidCrossoverSmoother.skip (numSamples);
+    midHighCrossoverSmoother.skip (numSamples);
+
+    // Below 40 kHz the crossover range reaches past Nyquist, where the filters'
+    // prewarped coefficients run away; keep the cutoffs just below it.
+    const auto limit = (float) (maximumCutoffFraction * (preparedSampleRate > 0.0 ? preparedSampleRate : 44100.0));
+    const auto f1 = juce::jmin (lowMidCrossoverSmoother.getCurrentValue(), limit);
+    const auto f2 = juce::jmin (midHighCrossoverSmoother.getCurrentValue(), limit);
+
+    for (auto* group : { &bandFilters, &sideChainFilters })
+    {
+        group->LP1.setCutoffFrequency (f1);
+        group->HP1.setCutoffFrequency (f1);
+        group->AP2.setCutoffFrequency (f2);
+        group->LP2.setCutoffFrequency (f2);
+        group->HP2.setCutoffFrequency (f2);
+    }
+
+    const bool masterBypass = isOn (masterBypassParam);
+    const bool oversampling = isOn (oversamplingMasterParam) && (isOn (os4xMasterParam) || isOn (os8xMasterParam));
+
+    for (auto& c : compressors)
+    {
+        c.updateCompressorSettings (getPlayHead());
+        c.isBypassed.store (masterBypass || isOn (c.bypassParam), std::memory_order_relaxed);
+        c.isOversampling.store (oversampling, std::memory_order_relaxed);
+    }
+
+    for (auto& g : bandGains)
+        g.setRampDurationSeconds (0.02);
+    inputGain.setRampDurationSeconds (0.02);
+    outputGain.setRampDurationSeconds (0.02);
+
+    inputGain.setGainLinear (juce::Decibels::decibelsToGain (masterInParam->get()));
+    outputGain.setGainLinear (juce::Decibels::decibelsToGain (masterOutParam->get()));
 }
 
 double BaseAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -187,6 +334,8 @@ void BaseAudioProcessor::updateHighBandMeter (juce::SmoothedValue<float>& smooth
 
 void BaseAudioProcessor::updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb)
 {
+    const juce::ScopedLock sl (preparationLock);
+
     // A fixed 512-sample step per editor tick, whatever the real time between ticks.
     smoother.skip (512);
 
@@ -235,13 +384,29 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
     // Resume whatever happens below: a processor left suspended would stay silent.
     const juce::ScopeGuard resume { [this] { suspendProcessing (false); } };
 
-    const auto maxBlock = multiplier * getBlockSize();
+    const juce::ScopedLock sl (preparationLock);
+    const auto maxBlock = multiplier * preparedBlockSize;
 
-    for (auto& c : compressors)
+    // Everything that can throw happens first, into fresh objects. Until the
+    // commit below each compressor keeps its old oversampler together with the
+    // gain buffer sized for it, so a failure leaves every band as it was (a
+    // shrunk buffer under a larger old factor would be overrun).
+    std::array<std::unique_ptr<SimpleCompressor::Oversampler>, numBands> fresh;
+    std::array<juce::AudioBuffer<float>, numBands> gainBuffers;
+
+    for (size_t b = 0; b < numBands; ++b)
     {
-        c.oversampledGainBuffer.setSize (2, maxBlock);
-        c.oversampler = std::make_unique<juce::dsp::Oversampling<float>> (2, (size_t) stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-        c.initOversampler (maxBlock);
+        gainBuffers[b].setSize (2, maxBlock);
+        fresh[b] = oversamplerFactory (stages);
+        fresh[b]->initProcessing ((size_t) maxBlock);
+    }
+
+    // Commit; nothing here throws. The old oversamplers go with `fresh`.
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        auto& c = compressors[b];
+        std::swap (c.oversampledGainBuffer, gainBuffers[b]);
+        std::swap (c.oversampler, fresh[b]);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 /** One instance of the plug-in as its host sees it.
 
@@ -79,6 +81,18 @@ public:
     /** Raised by the editor's oversampling buttons, consumed by timerCallback. */
     bool oversamplingChangeRequested = false;
 
+    /** Held by prepareToPlay, which may run on a host thread other than the
+        message thread, and by the message-thread code that uses what it
+        prepares: the meter updates, the oversampling switch and the editor's
+        metering tick (which should hold it while it reads the smoothers). The
+        audio thread never takes it. Recursive, so a tick holding it may call
+        the meter updates. */
+    juce::CriticalSection preparationLock;
+
+    /** Makes the oversamplers the switch installs; tests replace it to inject
+        a failure. */
+    std::function<std::unique_ptr<SimpleCompressor::Oversampler> (int numStages)> oversamplerFactory { &SimpleCompressor::makeOversampler };
+
     /** 0 input, 1 output, 2-4 bands, 5-7 side-chain bands. */
     std::array<AudioBufferFifo, 8> levelQueues;
 
@@ -106,7 +120,19 @@ public:
     juce::AudioParameterFloat* masterOutParam = nullptr;
     juce::AudioParameterFloat* masterInParam = nullptr;
 
+    /** Crossover cutoffs stay below this fraction of the sample rate (0.48, just
+        under Nyquist), so the filters stay stable at rates under 40 kHz. */
+    static constexpr double maximumCutoffFraction = 0.48;
+
+    /** Sample rate and maximum block size of the last prepareToPlay (0 before). */
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
+
 private:
+    void updateParameters (int numSamples);
+    void splitIntoBands (const juce::AudioBuffer<float>& source,
+                         CrossoverFilters& filters,
+                         std::array<juce::AudioBuffer<float>, numBands>& bands);
     void resolveParameterPointers();
     void keepValuesOfMissingParameters (juce::ValueTree& restored);
     void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);

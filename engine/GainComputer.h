@@ -4,9 +4,69 @@
 
 /** Static soft-knee compression curve with attack/release smoothing in dB.
 
-    Placeholder: the full per-sample computation lands with the signal path. */
+    Turns a detector signal into per-sample linear gains: each sample's level
+    in dB goes through the knee curve, the resulting gain change is smoothed by
+    one-pole filters (attack while it deepens, release while it recovers), and
+    the smoothed change is converted back to a linear factor.
+
+    The threshold, ratio and the two times are read by the editor's make-up
+    estimate on the message thread while the audio thread rewrites them once per
+    block, so they are relaxed atomics; everything else belongs to the audio thread.
+*/
 class GainComputer
 {
 public:
+    GainComputer();
+
+    /** Stores the base sample rate and recomputes both coefficients. */
+    void prepare (double newSampleRate);
+
+    /** 1 at the base rate, the oversampling factor on up-sampled signal. */
+    void setRateFactor (float newRateFactor) noexcept { rateFactor = newRateFactor; }
+    float getRateFactor() const noexcept { return rateFactor; }
+
+    void setAttackTime (float milliseconds);
+    void setReleaseTime (float milliseconds);
+
+    void setThreshold (float thresholdDb) noexcept { threshold.store (thresholdDb, std::memory_order_relaxed); }
+    void setRatio (float newRatio) noexcept;
+    void setKnee (float widthDb) noexcept;
+
+    float getThreshold() const noexcept { return threshold.load (std::memory_order_relaxed); }
+    float getRatio() const noexcept { return ratio.load (std::memory_order_relaxed); }
+    float getAttackTime() const noexcept { return attackTime.load (std::memory_order_relaxed); }
+    float getReleaseTime() const noexcept { return releaseTime.load (std::memory_order_relaxed); }
+    float getAttackCoefficient() const noexcept { return attackCoefficient; }
+    float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
+    float getSlope() const noexcept { return slope; }
+    float getKneeWidth() const noexcept { return kneeWidth; }
+    float getState() const noexcept { return state; }
+
+    /** Writes numSamples linear gains for the detector levels in input.
+        input and gains must not overlap. */
+    void computeGains (const float* input, float* gains, int numSamples) noexcept;
+
+    /** The static gain change in dB for a level relative to the threshold. */
+    float staticGainChange (float overThresholdDb) const noexcept;
+
+    /** Most negative smoothed gain change of the last run, in dB (0 = none). */
     std::atomic<float> gainReduction { 0.0f };
+
+private:
+    float coefficientFor (float seconds) const noexcept;
+
+    double sampleRate = 0.0;
+    float rateFactor = 1.0f;
+
+    std::atomic<float> threshold { 0.0f };
+    std::atomic<float> ratio { 5.0f };
+    std::atomic<float> attackTime { 0.01f };
+    std::atomic<float> releaseTime { 0.15f };
+
+    float slope = -0.8f;
+    float kneeWidth = 0.0f;
+    float kneeHalfWidth = 0.0f;
+    float attackCoefficient = 1.0f;
+    float releaseCoefficient = 1.0f;
+    float state = 0.0f;
 };

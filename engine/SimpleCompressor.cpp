@@ -1,25 +1,70 @@
 #include "SimpleCompressor.h"
 
+#include <cmath>
+
+namespace
+{
+    /** The saturation curve for one drive value in dB: input gain, knee and
+        output attenuation, so a block at a steady drive computes them once. */
+    struct SaturationCurve
+    {
+        explicit SaturationCurve (float driveDb) noexcept
+            : inputGain (juce::Decibels::decibelsToGain (driveDb))
+        {
+            const auto a = std::sin (((driveDb + 1.0f) / 101.0f) * 1.5707964f);
+            k = 2.0f * a / (1.0f - a);
+            onePlusK = 1.0f + k;
+            outputGain = juce::Decibels::decibelsToGain (-1.18f * driveDb);
+        }
+
+        float operator() (float x) const noexcept
+        {
+            const auto u = inputGain * x;
+            const auto y = onePlusK * u / (1.0f + k * std::abs (u));
+            return y * outputGain;
+        }
+
+        float inputGain, k, onePlusK, outputGain;
+    };
+
+    constexpr float kneeWidthDb = 18.0f;
+    constexpr int maximumWetLatency = 20;
+} // namespace
+
 SimpleCompressor::SimpleCompressor()
-    : oversampler (std::make_unique<juce::dsp::Oversampling<float>> (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false))
+    : oversampler (makeOversampler (1))
+    , dryWetMixer (std::make_unique<juce::dsp::DryWetMixer<float>> (maximumWetLatency))
 {
 }
 
 SimpleCompressor::~SimpleCompressor() = default;
 
+std::unique_ptr<SimpleCompressor::Oversampler> SimpleCompressor::makeOversampler (int numStages)
+{
+    return std::make_unique<Oversampler> (2, (size_t) numStages, Oversampler::filterHalfBandPolyphaseIIR, true, false);
+}
+
 void SimpleCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     const auto maxBlock = (int) spec.maximumBlockSize;
+    sampleRate = spec.sampleRate;
+
     oversampledGainBuffer.setSize (2, (int) oversampler->getOversamplingFactor() * maxBlock);
+    detectorBuffer.setSize (2, maxBlock);
     sideChainBuffer.setSize (2, maxBlock);
     sideChainBuffer.clear();
+    detectorBuffer.clear();
     oversampledGainBuffer.clear();
+
+    gainComputer.prepare (spec.sampleRate);
     initOversampler (maxBlock);
+    autoTimeAnalyser.prepare (spec.sampleRate);
+
+    driveSmoother.reset ((double) (float) spec.sampleRate, 0.02);
+    driveSmoother.setTargetValue (0.0f);
+
+    dryWetMixer->prepare ({ spec.sampleRate, (juce::uint32) maxBlock, 2 });
 }
-
-void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&) {}
-
-void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead*) {}
 
 void SimpleCompressor::initOversampler (int maximumSamplesBeforeOversampling)
 {
@@ -27,4 +72,196 @@ void SimpleCompressor::initOversampler (int maximumSamplesBeforeOversampling)
         oversampler->initProcessing ((size_t) maximumSamplesBeforeOversampling);
 }
 
-float SimpleCompressor::computeAutoMakeup() const { return 0.0f; }
+//==============================================================================
+float SimpleCompressor::choiceValue (const juce::AudioParameterChoice& p)
+{
+    return p.choices[p.getIndex()].getFloatValue();
+}
+
+float SimpleCompressor::autoTimeMilliseconds (double seconds) const
+{
+    const auto factor = isOversampling.load (std::memory_order_relaxed) ? (double) oversampler->getOversamplingFactor() : 1.0;
+    return (float) (seconds * 1000.0 * factor);
+}
+
+void SimpleCompressor::updateSyncedRelease (juce::AudioPlayHead* playHead)
+{
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const auto bpm = position->getBpm();
+    if (! bpm.hasValue())
+        return;
+
+    const auto entry = choiceValue (*syncChoicesParam);
+    const auto beatMs = (float) (60000.0 / (double) (float) *bpm);
+    gainComputer.setReleaseTime (beatMs * (entry * 0.0625f));
+}
+
+void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
+{
+    if (syncReleaseParam->get())
+    {
+        updateSyncedRelease (playHead);
+    }
+    else
+    {
+        const auto release = choiceValue (*releaseParam);
+        gainComputer.setReleaseTime (release == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
+    }
+
+    const auto attack = choiceValue (*attackParam);
+    gainComputer.setAttackTime (attack == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
+
+    gainComputer.setThreshold (thresholdParam->get());
+    gainComputer.setRatio (choiceValue (*ratioParam));
+    gainComputer.setKnee (kneeWidthDb);
+
+    dryWetMixer->setWetMixProportion (juce::jlimit (0.0f, 1.0f, mixParam->get()));
+    useExternalSideChain = sidechainParam->get();
+    driveSmoother.setTargetValue (driveParam->get());
+}
+
+//==============================================================================
+float SimpleCompressor::saturate (float x) noexcept
+{
+    return SaturationCurve (driveSmoother.getNextValue()) (x);
+}
+
+void SimpleCompressor::saturateChannel (float* samples, int n) noexcept
+{
+    int i = 0;
+
+    // While the drive glides every sample has its own curve ...
+    for (; i < n && driveSmoother.isSmoothing(); ++i)
+        samples[i] = saturate (samples[i]);
+
+    if (i == n)
+        return;
+
+    // ... afterwards the drive stands still, and so does the curve.
+    const SaturationCurve curve (driveSmoother.getTargetValue());
+    for (; i < n; ++i)
+        samples[i] = curve (samples[i]);
+}
+
+void SimpleCompressor::applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains)
+{
+    const auto n = (int) block.getNumSamples();
+
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        auto* samples = block.getChannelPointer (ch);
+        juce::FloatVectorOperations::multiply (samples, gains, n);
+
+        if (shouldOverdriveParam->get())
+            saturateChannel (samples, n);
+    }
+}
+
+void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto numChannels = block.getNumChannels();
+    const auto n = (int) block.getNumSamples();
+
+    const bool oversampling = isOversampling.load (std::memory_order_relaxed);
+    const bool bypassed = isBypassed.load (std::memory_order_relaxed);
+    const bool external = useExternalSideChain && sideChainAvailable;
+
+    // 1. Rate factors and the dry path's delay.
+    float wetLatency = 0.0f;
+    if (oversampling)
+    {
+        const auto factor = (float) oversampler->getOversamplingFactor();
+        gainComputer.setRateFactor (factor);
+        autoTimeAnalyser.setRateFactor (factor);
+        wetLatency = external ? 0.0f : oversampler->getLatencyInSamples();
+    }
+    else
+    {
+        gainComputer.setRateFactor (1.0f);
+        autoTimeAnalyser.setRateFactor (1.0f);
+    }
+    dryWetMixer->setWetLatency (wetLatency);
+
+    // 2. Keep the dry block.
+    dryWetMixer->pushDrySamples (block);
+
+    // 3. Analyse the previous block's detector over the whole prepared length.
+    autoTimeAnalyser.analyse (detectorBuffer.getReadPointer (0), detectorBuffer.getNumSamples());
+
+    // 4. Detector: per sample the largest absolute value over the channels.
+    auto* detector = detectorBuffer.getWritePointer (0);
+    auto* scratch = detectorBuffer.getWritePointer (1);
+    juce::FloatVectorOperations::abs (detector, block.getChannelPointer (0), n);
+    for (size_t ch = 1; ch < numChannels; ++ch)
+    {
+        juce::FloatVectorOperations::abs (scratch, block.getChannelPointer (ch), n);
+        juce::FloatVectorOperations::max (detector, detector, scratch, n);
+    }
+
+    if (bypassed)
+    {
+        // Delay the block like the wet path it stands in for.
+        if (oversampling && ! external)
+        {
+            oversampler->processSamplesUp (block);
+            oversampler->processSamplesDown (block);
+        }
+    }
+    else if (! oversampling || external)
+    {
+        if (oversampling)
+        {
+            // The side chain is detected at the base rate, without the oversampler.
+            gainComputer.setRateFactor (1.0f);
+            autoTimeAnalyser.setRateFactor (1.0f);
+        }
+
+        const auto* source = external ? sideChainBuffer.getReadPointer (0) : detector;
+        gainComputer.computeGains (source, scratch, n);
+        applyGainsAndSaturation (block, scratch);
+    }
+    else
+    {
+        auto up = oversampler->processSamplesUp (block);
+        auto* gains = oversampledGainBuffer.getWritePointer (1);
+        gainComputer.computeGains (up.getChannelPointer (0), gains, (int) up.getNumSamples());
+        applyGainsAndSaturation (up, gains);
+        oversampler->processSamplesDown (block);
+    }
+
+    dryWetMixer->mixWetSamples (block);
+}
+
+//==============================================================================
+float SimpleCompressor::computeAutoMakeup() const
+{
+    const auto attack = gainComputer.getAttackTime();
+    const auto release = gainComputer.getReleaseTime();
+    const auto threshold = gainComputer.getThreshold();
+    const auto ratio = gainComputer.getRatio();
+    const auto mix = mixParam->get();
+
+    const auto a = attack - 0.0001f;
+    const auto f = std::exp ((a / 0.0999f) * -10.0f);
+    const auto attackFactor = juce::jmax (2.0f, 10.0f - (1.0f - f) * 8.0f);
+
+    const auto e = a * 0.1f / 0.0999f + 0.1f;
+    const auto r = (release - 0.001f) / 1.499f;
+    const auto timeFactor = juce::jmin (e, 0.1f * std::pow (e / 0.1f, r));
+
+    const auto q = ratio <= 1.0f ? 1.0001f : ratio;
+    const auto t = std::abs (threshold);
+    auto c = (t - (t / q - 1.0f)) * 0.5f;
+    if (c <= 1.0f)
+        c = 0.0f;
+
+    const auto cut = juce::jmin (60.0f, (float) ((double) c * 0.55));
+    return cut * attackFactor * timeFactor * mix * 1.0864407f;
+}

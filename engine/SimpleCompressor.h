@@ -1,22 +1,28 @@
 #pragma once
 
+#include "AutoTimeAnalyser.h"
 #include "GainComputer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /** The compressor of one frequency band.
 
-    Placeholder shell: it holds the band's parameter pointers and flags that the
-    processor and the editor use; detection, gain computation, saturation,
-    oversampling and the dry/wet mix arrive with the signal path.
+    Works in place on the band's block: measures the band's own peak level (or
+    the band's side-chain signal), turns it into smoothed gains, applies them,
+    optionally saturates the result, optionally does all that at 2x, 4x or 8x
+    the sample rate, and mixes the result with the dry block by the band's Mix,
+    the dry block delayed by the oversampler's latency.
 */
 class SimpleCompressor : public juce::dsp::ProcessorBase
 {
 public:
+    using Oversampler = juce::dsp::Oversampling<float>;
+
     SimpleCompressor();
     ~SimpleCompressor() override;
 
@@ -24,9 +30,25 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
 
+    /** Reads the band's parameters once per block, before process. */
     void updateCompressorSettings (juce::AudioPlayHead* playHead);
+
     void initOversampler (int maximumSamplesBeforeOversampling);
+
+    /** Make-up estimate in dB from the current settings alone; safe to call from
+        the message thread while the audio thread processes. */
     float computeAutoMakeup() const;
+
+    /** One step of the saturation stage: advances driveSmoother by one sample. */
+    float saturate (float x) noexcept;
+
+    /** A new 2-channel half-band IIR oversampler with the given number of stages. */
+    static std::unique_ptr<Oversampler> makeOversampler (int numStages);
+
+    /** Set by the processor every block: whether a side-chain signal arrived. A
+        band whose Sidechain is on but that gets no side-chain input detects from
+        its own signal, as with Sidechain off, instead of from stale audio. */
+    void setSideChainAvailable (bool available) noexcept { sideChainAvailable = available; }
 
     // Non-owning; assigned by the processor right after construction.
     juce::AudioParameterFloat* thresholdParam = nullptr;
@@ -44,16 +66,34 @@ public:
     juce::AudioParameterBool* sidechainParam = nullptr;
     juce::AudioParameterChoice* syncChoicesParam = nullptr;
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<Oversampler> oversampler;
+    std::unique_ptr<juce::dsp::DryWetMixer<float>> dryWetMixer;
+
+    /** Channel 0: detector level of the last block; channel 1: base-rate gains. */
+    juce::AudioBuffer<float> detectorBuffer;
     juce::AudioBuffer<float> sideChainBuffer;
+    /** Channel 1: gains at the oversampled rate. */
     juce::AudioBuffer<float> oversampledGainBuffer;
 
     GainComputer gainComputer;
+    AutoTimeAnalyser autoTimeAnalyser;
+    juce::SmoothedValue<float> driveSmoother;
 
     // Written by the audio thread once per block, read by the editor's timer.
     std::atomic<bool> isBypassed { false };
     std::atomic<bool> isOversampling { false };
 
+    bool useExternalSideChain = false;
+
 private:
+    static float choiceValue (const juce::AudioParameterChoice& p);
+    void updateSyncedRelease (juce::AudioPlayHead* playHead);
+    float autoTimeMilliseconds (double seconds) const;
+    void applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains);
+    void saturateChannel (float* samples, int numSamples) noexcept;
+
+    bool sideChainAvailable = false;
+    double sampleRate = 0.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleCompressor)
 };

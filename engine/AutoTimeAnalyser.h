@@ -1,0 +1,42 @@
+#pragma once
+
+/** Derives attack and release times from a band's programme material.
+
+    Follows the squared detector signal with a peak follower and a mean-square
+    follower; their quotient (the squared crest factor) maps to per-sample times:
+    transient material gives short times, steady material long ones. The times
+    are averaged over each run and smoothed from run to run. Audio thread only.
+*/
+class AutoTimeAnalyser
+{
+public:
+    AutoTimeAnalyser() = default;
+
+    /** Sets the follower coefficient for a 200 ms averaging time; nothing else is reset. */
+    void prepare (double newSampleRate);
+
+    /** Set before each run: the oversampling factor while oversampling, else 1. */
+    void setRateFactor (float newRateFactor) noexcept { rateFactor = newRateFactor; }
+
+    void analyse (const float* samples, int numSamples) noexcept;
+
+    double getPeak() const noexcept { return peak; }
+    double getMeanSquare() const noexcept { return meanSquare; }
+    double getCoefficient() const noexcept { return coefficient; }
+
+    /** Smoothed results in seconds. */
+    double autoAttack = 0.0;
+    double autoRelease = 0.0;
+
+private:
+    static constexpr double attackConstant = 0.05;
+    static constexpr double releaseConstant = 1.0;
+    static constexpr double smoothing = 0.9;
+
+    double peak = 0.0;
+    double meanSquare = 0.0;
+    double coefficient = 0.0;
+    double oneMinusCoefficient = 0.0;
+    double sampleRate = 0.0;
+    float rateFactor = 1.0f;
+};

@@ -1,0 +1,135 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace testsupport;
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    /** Calls processBlock the way the plug-in wrappers do: under the callback
+        lock, and clearing the buffer instead while the processor is suspended. */
+    void hostProcess (BaseAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        const juce::ScopedLock sl (p.getCallbackLock());
+        if (p.isSuspended())
+            buffer.clear();
+        else
+            p.processBlock (buffer, midi);
+    }
+} // namespace
+
+TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
+{
+    const auto seed = juce::Random::getSystemRandom().nextInt();
+    SCOPED_TRACE (seed);
+
+    BaseAudioProcessor p;
+    setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
+    prepare (p, 48000.0, 512);
+
+    const auto deadline = Clock::now() + std::chrono::milliseconds (1500);
+    std::atomic<bool> running { true };
+    std::atomic<int> nonFinite { 0 };
+    std::atomic<int> blocks { 0 };
+
+    // Host audio thread: varying block lengths, and now and then a new
+    // preparation between blocks, as hosts do when settings change.
+    std::thread audio ([&] {
+        juce::Random rng (seed);
+        juce::AudioBuffer<float> buffer (4, 512);
+        juce::MidiBuffer midi;
+        int blockSize = 512;
+
+        while (running)
+        {
+            if (rng.nextInt (400) == 0)
+            {
+                blockSize = rng.nextBool() ? 512 : 256;
+                p.setRateAndBufferSizeDetails (48000.0, blockSize);
+                p.prepareToPlay (48000.0, blockSize);
+            }
+
+            const auto n = rng.nextInt (blockSize + 1);
+            buffer.setSize (4, n, false, false, true);
+            for (int ch = 0; ch < 4; ++ch)
+                for (int i = 0; i < n; ++i)
+                    buffer.setSample (ch, i, rng.nextFloat() - 0.5f);
+
+            hostProcess (p, buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        ++nonFinite;
+            ++blocks;
+        }
+    });
+
+    // Host automation: any parameter, any value.
+    std::thread automation ([&] {
+        juce::Random rng (seed + 1);
+        const auto& params = p.getParameters();
+        while (running)
+        {
+            params[rng.nextInt (params.size())]->setValueNotifyingHost (rng.nextFloat());
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    // This thread plays the message thread: the editor's tick and the processor's timer.
+    juce::AudioBuffer<float> levels[8];
+    int ticks = 0;
+    while (Clock::now() < deadline)
+    {
+        {
+            const juce::ScopedLock sl (p.preparationLock);
+            for (size_t q = 0; q < p.levelQueues.size(); ++q)
+                p.levelQueues[q].pull (levels[q]);
+
+            auto levelOf = [] (const juce::AudioBuffer<float>& b) {
+                return juce::jmax (-60.0f, juce::Decibels::gainToDecibels (b.getNumSamples() > 0 ? b.getMagnitude (0, b.getNumSamples()) : 0.0f));
+            };
+
+            p.updateInputMeter (p.meterSmoothers[6], levelOf (levels[0]));
+            p.updateLowBandMeter (p.meterSmoothers[3], levelOf (levels[2]));
+            p.updateMidBandMeter (p.meterSmoothers[4], levelOf (levels[3]));
+            p.updateHighBandMeter (p.meterSmoothers[5], levelOf (levels[4]));
+            p.updateLowBandMeter (p.meterSmoothers[0], levelOf (levels[5]));
+            p.updateOutputMeter (p.meterSmoothers[8], levelOf (levels[1]));
+
+            for (auto& s : p.meterSmoothers)
+                EXPECT_TRUE (std::isfinite (s.getCurrentValue()));
+        }
+
+        for (auto& c : p.compressors)
+        {
+            EXPECT_LE (c.gainComputer.gainReduction.load(), 0.0f);
+            if (! c.isBypassed.load())
+            {
+                EXPECT_TRUE (std::isfinite (c.computeAutoMakeup()));
+            }
+        }
+
+        if (++ticks % 5 == 0)
+        {
+            p.oversamplingChangeRequested = true;
+            p.timerCallback();
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    running = false;
+    audio.join();
+    automation.join();
+
+    EXPECT_FALSE (p.isSuspended());
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (nonFinite.load(), 0);
+}
