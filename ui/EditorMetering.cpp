@@ -30,6 +30,9 @@ void BaseAudioProcessorEditor::timerCallback()
     for (int b = 0; b < 3; ++b)
         gainReductionValues[b] = p.compressors[(size_t) b].gainComputer.gainReduction.load();
 
+    // A host may prepare the processor on another thread while this tick runs;
+    // the preparation lock keeps the smoothers whole (the audio thread never takes it).
+    const juce::ScopedLock preparing (p.preparationLock);
     auto& s = p.meterSmoothers;
     p.updateInputMeter (s[6], in.left);
     p.updateInputMeter (s[7], in.right);
