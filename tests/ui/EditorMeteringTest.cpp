@@ -367,3 +367,46 @@ TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
     EXPECT_EQ (display.bandLevels[1], smoother (4));
     EXPECT_LT (display.bandLevels[1], -35.0f);
 }
+
+TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
+{
+    setValue (2, -30.0f); // the low band compresses
+    prepare();
+    openQuietEditor();
+
+    AudioFeeder feeder (processor, 2, blockSize, threeBands ({ 0.9f, 0.9f }));
+    ASSERT_TRUE (feeder.waitForMoreBlocks (8));
+    takeFreshBlocks (feeder);
+    tick();
+    ASSERT_GT (editor->inputMeter.leftBar.level, -20.0f);
+    ASSERT_LT (needle (0), -1.0f);
+
+    setParam (71, 1.0f); // Master Bypass
+    ASSERT_TRUE (feeder.waitUntil ([&]
+                                   { return processor.compressors[0].isBypassed.load(); }));
+    ASSERT_TRUE (feeder.waitForMoreBlocks (3));
+
+    // The master meters fall over 29 ticks, the bands over 19; one tick more
+    // for the first, which only sets the targets.
+    for (int k = 0; k < 30; ++k)
+        tick();
+
+    for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+    {
+        EXPECT_EQ (meter->leftBar.level, floorDb);
+        EXPECT_EQ (meter->rightBar.level, floorDb);
+    }
+
+    for (int b = 0; b < 3; ++b)
+    {
+        EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
+        EXPECT_EQ (needle (b), 0.0f) << "band " << b;
+    }
+
+    // Audio still passes, at full level.
+    juce::AudioBuffer<float> latest;
+    processor.levelQueues[1].pull (latest);
+    ASSERT_TRUE (feeder.waitForMoreBlocks (2));
+    ASSERT_TRUE (processor.levelQueues[1].pull (latest));
+    EXPECT_GT (latest.getMagnitude (0, latest.getNumSamples()), 0.3f);
+}
