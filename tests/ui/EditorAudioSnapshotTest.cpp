@@ -1,0 +1,191 @@
+#include "EditorFixture.h"
+
+#include <cmath>
+
+// Pictures of the whole editor while a drum loop plays through the processor,
+// so that the meters, needles, read-outs and band display show activity. The
+// audio is processed on this thread between metering ticks (three blocks of
+// 512 samples at 48 kHz are about one 33 ms tick), and the widgets' own
+// peak-hold timers are stepped along with the editor's tick, so every picture
+// is the same from run to run.
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+/** A seeded drum loop at 120 beats per minute: kick on beats 1 and 3, snare
+    on 2 and 4, a closed hi-hat on every eighth note. The snare leans left and
+    the hi-hat right, so the two sides of the master meters differ. */
+class DrumLoop
+{
+public:
+    explicit DrumLoop (juce::int64 seed)
+        : random (seed)
+    {
+    }
+
+    void render (juce::AudioBuffer<float>& block)
+    {
+        auto* left = block.getWritePointer (0);
+        auto* right = block.getWritePointer (1);
+
+        for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
+        {
+            const auto eighth = (int) (sample / eighthLength);
+            const auto t = (double) (sample % eighthLength) / sampleRate;
+            const auto step = eighth % 8;
+
+            float kick = 0.0f, snare = 0.0f;
+            const float noise = random.nextFloat() * 2.0f - 1.0f;
+
+            if (step == 0 || step == 4)
+            {
+                // A falling pitch, from 120 Hz down towards 50 Hz.
+                kickPhase += juce::MathConstants<double>::twoPi * (50.0 + 70.0 * std::exp (-t / 0.03)) / sampleRate;
+                kick = 0.6f * (float) (std::exp (-t / 0.15) * std::sin (kickPhase));
+            }
+            else
+                kickPhase = 0.0;
+
+            if (step == 2 || step == 6)
+                snare = (float) (std::exp (-t / 0.07) * (0.3 * noise + 0.25 * std::sin (juce::MathConstants<double>::twoPi * 185.0 * t)));
+
+            // Differenced noise keeps only the top of the spectrum.
+            const float hat = (float) (0.3 * std::exp (-t / 0.02)) * (noise - lastNoise);
+            lastNoise = noise;
+
+            left[i] = kick + snare + 0.4f * hat;
+            right[i] = kick + 0.6f * snare + hat;
+        }
+    }
+
+private:
+    static constexpr juce::int64 eighthLength = (juce::int64) (sampleRate / 4); // 120 bpm
+
+    juce::Random random;
+    juce::int64 sample = 0;
+    double kickPhase = 0.0;
+    float lastNoise = 0.0f;
+};
+
+juce::File outputFolder()
+{
+    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
+    folder.createDirectory();
+    return folder;
+}
+
+void writePng (const juce::Image& image, const juce::String& name)
+{
+    const auto file = outputFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat png;
+    ASSERT_TRUE (png.writeImageToStream (image, out));
+}
+} // namespace
+
+class EditorAudioSnapshot : public EditorFixture
+{
+protected:
+    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+
+    /** One editor tick and one step of every widget's peak-hold timer. */
+    void tick()
+    {
+        auto& e = *editor;
+        e.timerCallback();
+
+        for (auto* meter : { &e.inputMeter, &e.outputMeter })
+        {
+            meter->leftBar.timerCallback();
+            meter->rightBar.timerCallback();
+            meter->reductionMeter.timerCallback();
+        }
+
+        for (auto* band : bands())
+        {
+            band->bandLevelMeter.bar.timerCallback();
+            band->vuMeter.needle.timerCallback();
+        }
+    }
+
+    /** Plays the loop up to `seconds`, ticking after every third block, and
+        keeps the deepest reading of each needle. */
+    void playUntil (double seconds)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+
+        while ((double) samplesPlayed / sampleRate < seconds)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                drums.render (block);
+                processor.processBlock (block, midi);
+                samplesPlayed += blockSize;
+            }
+
+            tick();
+
+            for (size_t b = 0; b < 3; ++b)
+                deepestNeedle[b] = std::min (deepestNeedle[b], bands()[b]->vuMeter.needle.reductionLevel);
+            highestInput = std::max (highestInput, editor->inputMeter.leftBar.level);
+        }
+    }
+
+    DrumLoop drums { 20240611 };
+    juce::int64 samplesPlayed = 0;
+    std::array<float, 3> deepestNeedle {};
+    float highestInput = -60.0f;
+};
+
+TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
+{
+    // Every band compresses (threshold -30 dB, ratio 4); the high band's
+    // make-up is automatic, so its knob shows the estimate.
+    for (int band = 0; band < 3; ++band)
+    {
+        setValue (2 + band, -30.0f);
+        setParam (5 + band, param (5 + band).convertTo0to1 (3.0f)); // ratio 4
+    }
+    setParam (34, 1.0f); // Auto Makeup High Band
+
+    processor.prepareToPlay (sampleRate, blockSize);
+    auto& e = openEditor();
+    e.stopTimer();
+
+    // Stop 45 ms after a kick, with a snare and hi-hats still held on the
+    // peaks, and the bars and needles mid-way.
+    struct Shot
+    {
+        int w, h;
+        double until;
+    };
+
+    for (const auto& shot : { Shot { 1000, 700, 2.045 }, Shot { 750, 525, 3.045 } })
+    {
+        SCOPED_TRACE (juce::String (shot.w) + " x " + juce::String (shot.h));
+        e.setSize (shot.w, shot.h);
+        playUntil (shot.until);
+
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        writePng (image, "editor-playing-" + juce::String (shot.w) + "x" + juce::String (shot.h));
+        EXPECT_EQ (image.getWidth(), shot.w);
+        EXPECT_EQ (image.getHeight(), shot.h);
+
+        EXPECT_GT (highestInput, -12.0f);
+        EXPECT_GT (e.inputMeter.leftBar.peakLevel, -12.0f);
+        EXPECT_GT (e.outputMeter.rightBar.peakLevel, -20.0f);
+
+        for (size_t b = 0; b < 3; ++b)
+        {
+            SCOPED_TRACE (b);
+            EXPECT_LT (deepestNeedle[b], -1.0f); // the needle moved
+            EXPECT_GT (e.frequencyVisualizer.bandLevels[b], -50.0f);
+            EXPECT_GT (bands()[b]->bandLevelMeter.bar.peakLevel, -40.0f);
+        }
+    }
+}
