@@ -135,7 +135,13 @@ void GainComputer::computeGains (const float* input, float* gains, int n) noexce
     for (i = 0; i < n; ++i)
     {
         const auto d = gains[i] - s;
-        s = s + d * (d < 0.0f ? attack : release);
+
+        // s + d * (d < 0 ? attack : release), with both products formed while
+        // the sign is tested, which shortens the chain from one sample to the
+        // next. The product of the chosen factor is the chosen product.
+        const auto byAttack = d * attack;
+        const auto byRelease = d * release;
+        s = s + (d < 0.0f ? byAttack : byRelease);
         gains[i] = s;
         deepest = s < deepest ? s : deepest;
     }
