@@ -139,9 +139,12 @@ private:
     {
         switch (filterType)
         {
-            case Type::lowpass: return step<Type::lowpass> (x, z1, z2, z3, z4);
-            case Type::highpass: return step<Type::highpass> (x, z1, z2, z3, z4);
-            case Type::allpass: return step<Type::allpass> (x, z1, z2, z3, z4);
+            case Type::lowpass:
+                return step<Type::lowpass> (x, z1, z2, z3, z4);
+            case Type::highpass:
+                return step<Type::highpass> (x, z1, z2, z3, z4);
+            case Type::allpass:
+                return step<Type::allpass> (x, z1, z2, z3, z4);
         }
 
         return 0.0f;
@@ -167,9 +170,15 @@ private:
     {
         switch (filterType)
         {
-            case Type::lowpass: processChannel<Type::lowpass> (channel, in, out, numSamples); break;
-            case Type::highpass: processChannel<Type::highpass> (channel, in, out, numSamples); break;
-            case Type::allpass: processChannel<Type::allpass> (channel, in, out, numSamples); break;
+            case Type::lowpass:
+                processChannel<Type::lowpass> (channel, in, out, numSamples);
+                break;
+            case Type::highpass:
+                processChannel<Type::highpass> (channel, in, out, numSamples);
+                break;
+            case Type::allpass:
+                processChannel<Type::allpass> (channel, in, out, numSamples);
+                break;
         }
     }
 

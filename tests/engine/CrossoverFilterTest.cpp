@@ -10,46 +10,46 @@
 // and the filter-by-filter band split; they must produce the same bits.
 namespace
 {
-    using JuceFilter = juce::dsp::LinkwitzRileyFilter<float>;
-    using Type = juce::dsp::LinkwitzRileyFilterType;
+using JuceFilter = juce::dsp::LinkwitzRileyFilter<float>;
+using Type = juce::dsp::LinkwitzRileyFilterType;
 
-    std::uint32_t bitsOf (float x)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, &x, sizeof b);
-        return b;
-    }
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
 
-    /** Random signal: noise bursts at random levels, and stretches that decay
+/** Random signal: noise bursts at random levels, and stretches that decay
         to silence so the states pass through the snap-to-zero threshold. */
-    juce::AudioBuffer<float> testSignal (juce::Random& rng, int numChannels, int numSamples)
+juce::AudioBuffer<float> testSignal (juce::Random& rng, int numChannels, int numSamples)
+{
+    juce::AudioBuffer<float> b (numChannels, numSamples);
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        juce::AudioBuffer<float> b (numChannels, numSamples);
-        for (int ch = 0; ch < numChannels; ++ch)
+        auto level = 1.0f;
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto level = 1.0f;
-            for (int i = 0; i < numSamples; ++i)
-            {
-                if (i % 2000 == 0)
-                    level = rng.nextBool() ? std::pow (10.0f, -rng.nextFloat() * 6.0f) : 0.0f;
-                b.setSample (ch, i, level * (rng.nextFloat() * 2.0f - 1.0f));
-            }
+            if (i % 2000 == 0)
+                level = rng.nextBool() ? std::pow (10.0f, -rng.nextFloat() * 6.0f) : 0.0f;
+            b.setSample (ch, i, level * (rng.nextFloat() * 2.0f - 1.0f));
         }
-        return b;
     }
+    return b;
+}
 
-    /** Block lengths including the awkward ones: 0 and shorter than the split's pipeline. */
-    int nextBlockLength (juce::Random& rng)
-    {
-        static const int lengths[] = { 0, 1, 2, 3, 4, 5, 7, 64, 480, 512 };
-        return lengths[rng.nextInt ((int) std::size (lengths))];
-    }
+/** Block lengths including the awkward ones: 0 and shorter than the split's pipeline. */
+int nextBlockLength (juce::Random& rng)
+{
+    static const int lengths[] = { 0, 1, 2, 3, 4, 5, 7, 64, 480, 512 };
+    return lengths[rng.nextInt ((int) std::size (lengths))];
+}
 
-    float randomCutoff (juce::Random& rng, double sampleRate)
-    {
-        // Up to the processor's bound just below Nyquist.
-        return 20.0f + rng.nextFloat() * (float) (0.48 * sampleRate - 20.0);
-    }
+float randomCutoff (juce::Random& rng, double sampleRate)
+{
+    // Up to the processor's bound just below Nyquist.
+    return 20.0f + rng.nextFloat() * (float) (0.48 * sampleRate - 20.0);
+}
 } // namespace
 
 TEST (CrossoverFilter, SameBitsAsTheFrameworkFilterForEveryType)

@@ -14,84 +14,90 @@
 // computer; they must stay within 2 ulp of them over every input they can get.
 namespace
 {
-    std::int64_t orderedBits (float x)
-    {
-        std::int32_t b;
-        std::memcpy (&b, &x, sizeof b);
-        return b < 0 ? -(std::int64_t) (b & 0x7fffffff) : (std::int64_t) b;
-    }
+std::int64_t orderedBits (float x)
+{
+    std::int32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b < 0 ? -(std::int64_t) (b & 0x7fffffff) : (std::int64_t) b;
+}
 
-    /** Distance in representable floats; 0 for two NaNs. */
-    std::int64_t ulpDistance (float a, float b)
-    {
-        if (std::isnan (a) || std::isnan (b))
-            return std::isnan (a) && std::isnan (b) ? 0 : std::numeric_limits<std::int64_t>::max();
-        return std::abs (orderedBits (a) - orderedBits (b));
-    }
+/** Distance in representable floats; 0 for two NaNs. */
+std::int64_t ulpDistance (float a, float b)
+{
+    if (std::isnan (a) || std::isnan (b))
+        return std::isnan (a) && std::isnan (b) ? 0 : std::numeric_limits<std::int64_t>::max();
+    return std::abs (orderedBits (a) - orderedBits (b));
+}
 
-    float fromBits (std::uint32_t b)
-    {
-        float x;
-        std::memcpy (&x, &b, sizeof x);
-        return x;
-    }
+float fromBits (std::uint32_t b)
+{
+    float x;
+    std::memcpy (&x, &b, sizeof x);
+    return x;
+}
 
-    /** Every stride-th float from the smallest denormal up to `last`, plus the
+/** Every stride-th float from the smallest denormal up to `last`, plus the
         powers of two and their neighbours. */
-    std::vector<float> sweep (std::uint32_t first, std::uint32_t last, std::uint32_t stride)
+std::vector<float> sweep (std::uint32_t first, std::uint32_t last, std::uint32_t stride)
+{
+    std::vector<float> xs;
+    for (std::uint64_t b = first; b <= last; b += stride)
+        xs.push_back (fromBits ((std::uint32_t) b));
+    for (std::uint32_t e = 0; e < 255; ++e)
+        for (int d : { -1, 0, 1 })
+        {
+            const auto b = (std::int64_t) (e << 23) + d;
+            if (b >= (std::int64_t) first && b <= (std::int64_t) last)
+                xs.push_back (fromBits ((std::uint32_t) b));
+        }
+    return xs;
+}
+
+template <typename Scalar, typename Vector, typename Reference>
+void expectWithinTwoUlp (const std::vector<float>& xs, Scalar scalar, Vector vector, Reference reference)
+{
+    std::int64_t worst = 0;
+    float worstAt = 0.0f;
+
+    for (size_t i = 0; i < xs.size(); ++i)
     {
-        std::vector<float> xs;
-        for (std::uint64_t b = first; b <= last; b += stride)
-            xs.push_back (fromBits ((std::uint32_t) b));
-        for (std::uint32_t e = 0; e < 255; ++e)
-            for (int d : { -1, 0, 1 })
-            {
-                const auto b = (std::int64_t) (e << 23) + d;
-                if (b >= (std::int64_t) first && b <= (std::int64_t) last)
-                    xs.push_back (fromBits ((std::uint32_t) b));
-            }
-        return xs;
+        const auto mine = scalar (xs[i]);
+        const auto d = ulpDistance (mine, reference (xs[i]));
+        if (d > worst)
+        {
+            worst = d;
+            worstAt = xs[i];
+        }
     }
 
-    template <typename Scalar, typename Vector, typename Reference>
-    void expectWithinTwoUlp (const std::vector<float>& xs, Scalar scalar, Vector vector, Reference reference)
-    {
-        std::int64_t worst = 0;
-        float worstAt = 0.0f;
-
-        for (size_t i = 0; i < xs.size(); ++i)
-        {
-            const auto mine = scalar (xs[i]);
-            const auto d = ulpDistance (mine, reference (xs[i]));
-            if (d > worst)
-            {
-                worst = d;
-                worstAt = xs[i];
-            }
-        }
-
-        EXPECT_LE (worst, 2) << "worst at " << worstAt << ": " << scalar (worstAt) << " vs " << reference (worstAt);
+    EXPECT_LE (worst, 2) << "worst at " << worstAt << ": " << scalar (worstAt) << " vs " << reference (worstAt);
 
 #if defined(__SSE2__)
-        // The vector lanes give exactly the scalar results.
-        for (size_t i = 0; i + 4 <= xs.size(); i += 4)
-        {
-            alignas (16) float out[4];
-            _mm_store_ps (out, vector (_mm_loadu_ps (&xs[i])));
-            for (size_t k = 0; k < 4; ++k)
-                ASSERT_EQ (ulpDistance (out[k], scalar (xs[i + k])), 0) << "at " << xs[i + k];
-        }
+    // The vector lanes give exactly the scalar results.
+    for (size_t i = 0; i + 4 <= xs.size(); i += 4)
+    {
+        alignas (16) float out[4];
+        _mm_store_ps (out, vector (_mm_loadu_ps (&xs[i])));
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_EQ (ulpDistance (out[k], scalar (xs[i + k])), 0) << "at " << xs[i + k];
+    }
 #else
-        juce::ignoreUnused (vector);
+    juce::ignoreUnused (vector);
 #endif
-    }
+}
 
 #if defined(__SSE2__)
-    __m128 vectorLog10 (__m128 x) { return DecibelMath::log10 (x); }
-    __m128 vectorExp10 (__m128 x) { return DecibelMath::exp10 (x); }
+__m128 vectorLog10 (__m128 x)
+{
+    return DecibelMath::log10 (x);
+}
+__m128 vectorExp10 (__m128 x) { return DecibelMath::exp10 (x); }
 #else
-    float vectorLog10 (float x) { return x; }
-    float vectorExp10 (float x) { return x; }
+float vectorLog10 (float x)
+{
+    return x;
+}
+float vectorExp10 (float x) { return x; }
 #endif
 } // namespace
 
@@ -103,7 +109,12 @@ TEST (DecibelMath, Log10WithinTwoUlpOfLibmFromDenormalsToTheLargestFloat)
     xs.insert (xs.end(), normals.begin(), normals.end());
 
     expectWithinTwoUlp (
-        xs, [] (float x) { return DecibelMath::log10 (x); }, vectorLog10, [] (float x) { return std::log10 (x); });
+        xs,
+        [] (float x)
+        { return DecibelMath::log10 (x); },
+        vectorLog10,
+        [] (float x)
+        { return std::log10 (x); });
 }
 
 TEST (DecibelMath, Log10SpecialValues)
@@ -131,12 +142,17 @@ TEST (DecibelMath, Log10SpecialValues)
 TEST (DecibelMath, Exp10WithinTwoUlpOfLibmOverTheRangeOfGains)
 {
     // 10^y is finite and non-zero for y in about [-45.7, 38.5]; sweep past both ends.
-    auto xs = sweep (0x00000000, 0x42480000, 53); // 0 .. 50
+    auto xs = sweep (0x00000000, 0x42480000, 53);             // 0 .. 50
     const auto negative = sweep (0x80000000, 0xc2480000, 53); // -0 .. -50
     xs.insert (xs.end(), negative.begin(), negative.end());
 
     expectWithinTwoUlp (
-        xs, [] (float y) { return DecibelMath::exp10 (y); }, vectorExp10, [] (float y) { return std::pow (10.0f, y); });
+        xs,
+        [] (float y)
+        { return DecibelMath::exp10 (y); },
+        vectorExp10,
+        [] (float y)
+        { return std::pow (10.0f, y); });
 }
 
 TEST (DecibelMath, Exp10SpecialValues)

@@ -9,12 +9,12 @@
 // same bits, whatever the sequence of latencies, mixes and block shapes.
 namespace
 {
-    std::uint32_t bitsOf (float x)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, &x, sizeof b);
-        return b;
-    }
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
 } // namespace
 
 TEST (DryWetMix, SameBitsAsTheFrameworkMixer)
