@@ -1,5 +1,6 @@
 #include "BaseAudioProcessor.h"
 #include "ParamNames.h"
+#include "ThreeBandSplitter.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ BaseAudioProcessor::BaseAudioProcessor()
 
     for (auto* group : { &bandFilters, &sideChainFilters })
     {
-        using Type = juce::dsp::LinkwitzRileyFilterType;
+        using Type = CrossoverFilter::Type;
         group->LP1.setType (Type::lowpass);
         group->LP2.setType (Type::lowpass);
         group->HP1.setType (Type::highpass);
@@ -219,21 +220,7 @@ void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
                                          CrossoverFilters& filters,
                                          std::array<juce::AudioBuffer<float>, numBands>& bands)
 {
-    // Copies keep the block's own channel count and length inside storage sized
-    // by prepareToPlay, so a short or mono block does not allocate.
-    bands[0].makeCopyOf (source, true);
-    bands[1].makeCopyOf (source, true);
-
-    juce::dsp::AudioBlock<float> low (bands[0]);
-    juce::dsp::AudioBlock<float> mid (bands[1]);
-    filters.LP1.process (juce::dsp::ProcessContextReplacing<float> (low));
-    filters.AP2.process (juce::dsp::ProcessContextReplacing<float> (low));
-    filters.HP1.process (juce::dsp::ProcessContextReplacing<float> (mid));
-
-    bands[2].makeCopyOf (bands[1], true);
-    juce::dsp::AudioBlock<float> high (bands[2]);
-    filters.LP2.process (juce::dsp::ProcessContextReplacing<float> (mid));
-    filters.HP2.process (juce::dsp::ProcessContextReplacing<float> (high));
+    ThreeBandSplitter::split (source, { filters.LP1, filters.AP2, filters.HP1, filters.LP2, filters.HP2 }, bands);
 }
 
 void BaseAudioProcessor::updateParameters (int numSamples)

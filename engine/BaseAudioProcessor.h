@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioBufferFifo.h"
+#include "CrossoverFilter.h"
 #include "SimpleCompressor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,10 +63,12 @@ public:
     void updateHighBandMeter (juce::SmoothedValue<float>& smoother, float levelDb);
 
     /** The five filters of one three-band split; LP1/HP1 at the low-mid
-        crossover, AP2/LP2/HP2 at the mid-high crossover. */
+        crossover, AP2/LP2/HP2 at the mid-high crossover. CrossoverFilter
+        computes exactly what juce::dsp::LinkwitzRileyFilter<float> does, in a
+        form the band split can run in one pass. */
     struct CrossoverFilters
     {
-        juce::dsp::LinkwitzRileyFilter<float> LP1, AP2, HP1, LP2, HP2;
+        CrossoverFilter LP1, AP2, HP1, LP2, HP2;
     };
 
     static constexpr int numBands = 3;

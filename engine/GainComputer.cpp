@@ -1,5 +1,7 @@
 #include "GainComputer.h"
 
+#include "DecibelMath.h"
+
 #include <cmath>
 
 GainComputer::GainComputer()
@@ -75,10 +77,52 @@ void GainComputer::computeGains (const float* input, float* gains, int n) noexce
     // runs without the loop-carried dependency of the smoothing below.
     const auto thresholdDb = getThreshold();
 
-    for (int i = 0; i < n; ++i)
+    // Below the knee's lower end the curve is exactly 0 whatever the level, so
+    // samples quieter than that skip the logarithm. The bound sits 0.01 dB
+    // under the knee, far more than the level's rounding.
+    const auto quiet = (float) std::pow (10.0, ((double) thresholdDb - (double) kneeHalfWidth - 0.01) / 20.0);
+
+    int i = 0;
+
+#if defined(__SSE2__)
     {
-        const auto level = 20.0f * std::log10 (std::abs (input[i]));
-        gains[i] = staticGainChange (level - thresholdDb);
+        const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto quietV = _mm_set1_ps (quiet);
+        const auto twenty = _mm_set1_ps (20.0f);
+        const auto thresholdV = _mm_set1_ps (thresholdDb);
+        const auto h = _mm_set1_ps (kneeHalfWidth);
+        const auto minusH = _mm_set1_ps (-kneeHalfWidth);
+        const auto slopeV = _mm_set1_ps (slope);
+        const auto halfSlope = _mm_set1_ps (slope * 0.5f);
+        const auto width = _mm_set1_ps (kneeWidth);
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto a = _mm_and_ps (_mm_loadu_ps (input + i), absMask);
+
+            if (_mm_movemask_ps (_mm_cmplt_ps (a, quietV)) == 0xf)
+            {
+                _mm_storeu_ps (gains + i, _mm_setzero_ps());
+                continue;
+            }
+
+            // staticGainChange for four levels, each branch's own arithmetic.
+            const auto o = _mm_sub_ps (_mm_mul_ps (twenty, DecibelMath::log10 (a)), thresholdV);
+            const auto t = _mm_add_ps (o, h);
+            const auto knee = _mm_div_ps (_mm_mul_ps (halfSlope, _mm_mul_ps (t, t)), width);
+            const auto linear = _mm_mul_ps (slopeV, o);
+            const auto inKnee = _mm_cmple_ps (o, h);
+            const auto below = _mm_cmple_ps (o, minusH);
+            const auto change = _mm_or_ps (_mm_and_ps (inKnee, knee), _mm_andnot_ps (inKnee, linear));
+            _mm_storeu_ps (gains + i, _mm_andnot_ps (below, change));
+        }
+    }
+#endif
+
+    for (; i < n; ++i)
+    {
+        const auto a = std::abs (input[i]);
+        gains[i] = a < quiet ? 0.0f : staticGainChange (20.0f * DecibelMath::log10 (a) - thresholdDb);
     }
 
     // Second pass: attack/release smoothing in dB, the deepest state tracked
@@ -88,10 +132,16 @@ void GainComputer::computeGains (const float* input, float* gains, int n) noexce
     auto s = state;
     auto deepest = 0.0f;
 
-    for (int i = 0; i < n; ++i)
+    for (i = 0; i < n; ++i)
     {
         const auto d = gains[i] - s;
-        s = s + d * (d < 0.0f ? attack : release);
+
+        // s + d * (d < 0 ? attack : release), with both products formed while
+        // the sign is tested, which shortens the chain from one sample to the
+        // next. The product of the chosen factor is the chosen product.
+        const auto byAttack = d * attack;
+        const auto byRelease = d * release;
+        s = s + (d < 0.0f ? byAttack : byRelease);
         gains[i] = s;
         deepest = s < deepest ? s : deepest;
     }
@@ -101,7 +151,17 @@ void GainComputer::computeGains (const float* input, float* gains, int n) noexce
     if (gainReduction.load() > deepest)
         gainReduction.exchange (deepest);
 
-    // Third pass: dB to linear factors.
-    for (int i = 0; i < n; ++i)
-        gains[i] = std::pow (10.0f, 0.05f * gains[i]);
+    // Third pass: dB to linear factors, 10^(0.05 x).
+    i = 0;
+
+#if defined(__SSE2__)
+    {
+        const auto twentieth = _mm_set1_ps (0.05f);
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (gains + i, DecibelMath::exp10 (_mm_mul_ps (twentieth, _mm_loadu_ps (gains + i))));
+    }
+#endif
+
+    for (; i < n; ++i)
+        gains[i] = DecibelMath::exp10 (0.05f * gains[i]);
 }

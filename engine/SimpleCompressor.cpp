@@ -33,7 +33,7 @@ namespace
 
 SimpleCompressor::SimpleCompressor()
     : oversampler (makeOversampler (1))
-    , dryWetMixer (std::make_unique<juce::dsp::DryWetMixer<float>> (maximumWetLatency))
+    , dryWetMixer (std::make_unique<DryWetMix> (maximumWetLatency))
 {
 }
 

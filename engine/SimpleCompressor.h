@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoTimeAnalyser.h"
+#include "DryWetMix.h"
 #include "GainComputer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,7 +68,8 @@ public:
     juce::AudioParameterChoice* syncChoicesParam = nullptr;
 
     std::unique_ptr<Oversampler> oversampler;
-    std::unique_ptr<juce::dsp::DryWetMixer<float>> dryWetMixer;
+    /** juce::dsp::DryWetMixer<float>'s computation, with a faster dry delay. */
+    std::unique_ptr<DryWetMix> dryWetMixer;
 
     /** Channel 0: detector level of the last block; channel 1: base-rate gains. */
     juce::AudioBuffer<float> detectorBuffer;

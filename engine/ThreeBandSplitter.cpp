@@ -1,0 +1,253 @@
+#include "ThreeBandSplitter.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+using Type = CrossoverFilter::Type;
+
+bool sharesSection (const CrossoverFilter& a, const CrossoverFilter& b) noexcept
+{
+    return a.getG() == b.getG() && a.getH() == b.getH() && a.getR2() == b.getR2()
+           && a.s1[0] == b.s1[0] && a.s1[1] == b.s1[1]
+           && a.s2[0] == b.s2[0] && a.s2[1] == b.s2[1];
+}
+
+#if defined(__SSE2__)
+/** Four lanes of the two-pole TPT section every crossover filter is built
+        from. The operations and their order are the filter's own. */
+struct Lanes
+{
+    __m128 g, c, h, z1, z2; // c = R2 + g, rounded to float as the filter does
+
+    template <bool masked>
+    void tick (__m128 x, __m128 active, __m128& yH, __m128& yB, __m128& yL) noexcept
+    {
+        yH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c, z1)), z2), h);
+        const auto gyH = _mm_mul_ps (g, yH);
+        yB = _mm_add_ps (gyH, z1);
+        const auto n1 = _mm_add_ps (gyH, yB);
+        const auto gyB = _mm_mul_ps (g, yB);
+        yL = _mm_add_ps (gyB, z2);
+        const auto n2 = _mm_add_ps (gyB, yL);
+
+        if constexpr (masked)
+        {
+            // Lanes outside the block keep their state.
+            z1 = _mm_or_ps (_mm_and_ps (active, n1), _mm_andnot_ps (active, z1));
+            z2 = _mm_or_ps (_mm_and_ps (active, n2), _mm_andnot_ps (active, z2));
+        }
+        else
+        {
+            z1 = n1;
+            z2 = n2;
+        }
+    }
+};
+
+__m128 pair (float a, float b) noexcept { return _mm_setr_ps (a, a, b, b); }
+
+__m128 laneMask (bool a, bool b, bool c, bool d) noexcept
+{
+    return _mm_castsi128_ps (_mm_setr_epi32 (a ? -1 : 0, b ? -1 : 0, c ? -1 : 0, d ? -1 : 0));
+}
+
+Lanes makeLanes (const CrossoverFilter& a, const CrossoverFilter& b, std::vector<float> CrossoverFilter::*za, std::vector<float> CrossoverFilter::*zb, std::vector<float> CrossoverFilter::*wa, std::vector<float> CrossoverFilter::*wb) noexcept
+{
+    // Lanes 0/1: filter a, channels 0/1; lanes 2/3: filter b, channels 0/1.
+    return { pair (a.getG(), b.getG()),
+             pair (a.getR2() + a.getG(), b.getR2() + b.getG()),
+             pair (a.getH(), b.getH()),
+             _mm_setr_ps ((a.*za)[0], (a.*za)[1], (b.*zb)[0], (b.*zb)[1]),
+             _mm_setr_ps ((a.*wa)[0], (a.*wa)[1], (b.*wb)[0], (b.*wb)[1]) };
+}
+
+void storeLanes (const Lanes& l, CrossoverFilter& a, CrossoverFilter& b, std::vector<float> CrossoverFilter::*za, std::vector<float> CrossoverFilter::*zb, std::vector<float> CrossoverFilter::*wa, std::vector<float> CrossoverFilter::*wb) noexcept
+{
+    alignas (16) float z1[4], z2[4];
+    _mm_store_ps (z1, l.z1);
+    _mm_store_ps (z2, l.z2);
+    (a.*za)[0] = z1[0];
+    (a.*za)[1] = z1[1];
+    (b.*zb)[0] = z1[2];
+    (b.*zb)[1] = z1[3];
+    (a.*wa)[0] = z2[0];
+    (a.*wa)[1] = z2[1];
+    (b.*wb)[0] = z2[2];
+    (b.*wb)[1] = z2[3];
+}
+
+/** The whole split of a stereo block in one pass. Four levels of sections,
+        each level one vector of lanes (channel 0 and 1 of two sections):
+          1: the section LP1 and HP1 share, at f1, on the input
+          2: LP1's and HP1's second sections
+          3: AP2, and the section LP2 and HP2 share, at f2
+          4: LP2's and HP2's second sections
+        Level k works on sample t - k + 1 in step t, so the four levels of one
+        step are independent of each other and overlap in the pipeline. */
+void splitStereo (const float* const* in, float* const* low, float* const* mid, float* const* high, int n, ThreeBandSplitter::Filters f) noexcept
+{
+    using F = CrossoverFilter;
+
+    auto l1 = makeLanes (f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+    auto l2 = makeLanes (f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+    auto l3 = makeLanes (f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+    auto l4 = makeLanes (f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+    const auto r2 = _mm_set1_ps (f.AP2.getR2());
+
+    auto in2 = _mm_setzero_ps(), in3 = _mm_setzero_ps(), in4 = _mm_setzero_ps();
+
+    auto step = [&] (int t, auto maskedTag) noexcept
+    {
+        constexpr bool masked = decltype (maskedTag)::value;
+        __m128 m1 {}, m2 {}, m3 {}, m4 {};
+
+        if constexpr (masked)
+        {
+            auto inside = [n] (int i)
+            { return i >= 0 && i < n; };
+            m1 = laneMask (inside (t), inside (t), inside (t), inside (t));
+            m2 = laneMask (inside (t - 1), inside (t - 1), inside (t - 1), inside (t - 1));
+            m3 = laneMask (inside (t - 2), inside (t - 2), inside (t - 2), inside (t - 2));
+            m4 = laneMask (inside (t - 3), inside (t - 3), inside (t - 3), inside (t - 3));
+        }
+
+        const auto x = (! masked || t < n) ? _mm_setr_ps (in[0][t], in[1][t], in[0][t], in[1][t]) : _mm_setzero_ps();
+
+        __m128 yH1, yB1, yL1, yH2, yB2, yL2, yH3, yB3, yL3, yH4, yB4, yL4;
+        l4.tick<masked> (in4, m4, yH4, yB4, yL4);
+        l3.tick<masked> (in3, m3, yH3, yB3, yL3);
+        l2.tick<masked> (in2, m2, yH2, yB2, yL2);
+        l1.tick<masked> (x, m1, yH1, yB1, yL1);
+
+        // The all-pass output of AP2: yL - R2 * yB + yH.
+        const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (r2, yB3)), yH3);
+
+        if (! masked || (t - 3 >= 0 && t - 3 < n))
+        {
+            alignas (16) float lo[4], hi[4];
+            _mm_store_ps (lo, yL4);
+            _mm_store_ps (hi, yH4);
+            mid[0][t - 3] = lo[0];
+            mid[1][t - 3] = lo[1];
+            high[0][t - 3] = hi[2];
+            high[1][t - 3] = hi[3];
+        }
+
+        if (! masked || (t - 2 >= 0 && t - 2 < n))
+        {
+            alignas (16) float a[4];
+            _mm_store_ps (a, ap);
+            low[0][t - 2] = a[0];
+            low[1][t - 2] = a[1];
+        }
+
+        // Next step's inputs: LP2/HP2's second sections take the shared
+        // section's low and high outputs; AP2 takes LP1's low output and
+        // the shared f2 section HP1's high output; LP1/HP1's second sections
+        // take the shared f1 section's low and high outputs.
+        in4 = _mm_shuffle_ps (yL3, yH3, _MM_SHUFFLE (3, 2, 3, 2));
+        in3 = _mm_shuffle_ps (yL2, yH2, _MM_SHUFFLE (3, 2, 1, 0));
+        in2 = _mm_movelh_ps (yL1, yH1);
+    };
+
+    int t = 0;
+    for (; t < 3; ++t)
+        step (t, std::true_type {});
+    for (; t < n; ++t)
+        step (t, std::false_type {});
+    for (; t < n + 3; ++t)
+        step (t, std::true_type {});
+
+    storeLanes (l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        f.HP1.s1[ch] = f.LP1.s1[ch];
+        f.HP1.s2[ch] = f.LP1.s2[ch];
+    }
+    storeLanes (l2, f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+    storeLanes (l3, f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        f.HP2.s1[ch] = f.LP2.s1[ch];
+        f.HP2.s2[ch] = f.LP2.s2[ch];
+    }
+    storeLanes (l4, f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+}
+#endif
+} // namespace
+
+bool ThreeBandSplitter::canSplitInOnePass (const juce::AudioBuffer<float>& source, const Filters& f) noexcept
+{
+#if defined(__SSE2__)
+    if (source.getNumChannels() != 2)
+        return false;
+
+    for (auto* filter : { &f.LP1, &f.AP2, &f.HP1, &f.LP2, &f.HP2 })
+        if (filter->getNumChannels() < 2)
+            return false;
+
+    return f.LP1.getType() == Type::lowpass && f.HP1.getType() == Type::highpass
+           && f.AP2.getType() == Type::allpass
+           && f.LP2.getType() == Type::lowpass && f.HP2.getType() == Type::highpass
+           && sharesSection (f.LP1, f.HP1) && sharesSection (f.LP2, f.HP2);
+#else
+    juce::ignoreUnused (source, f);
+    return false;
+#endif
+}
+
+void ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
+                               Filters f,
+                               std::array<juce::AudioBuffer<float>, 3>& bands)
+{
+#if defined(__SSE2__)
+    if (canSplitInOnePass (source, f))
+    {
+        const auto n = source.getNumSamples();
+
+        // Sizes within the storage prepareToPlay allocated, as makeCopyOf would.
+        for (auto& b : bands)
+            b.setSize (2, n, false, false, true);
+
+        const float* in[] = { source.getReadPointer (0), source.getReadPointer (1) };
+        float* low[] = { bands[0].getWritePointer (0), bands[0].getWritePointer (1) };
+        float* mid[] = { bands[1].getWritePointer (0), bands[1].getWritePointer (1) };
+        float* high[] = { bands[2].getWritePointer (0), bands[2].getWritePointer (1) };
+
+        if (n > 0)
+            splitStereo (in, low, mid, high, n, f);
+
+        // Each filter rounds its tiny states to zero after its block.
+        for (auto* filter : { &f.LP1, &f.AP2, &f.HP1, &f.LP2, &f.HP2 })
+            filter->snapToZero();
+
+        return;
+    }
+#endif
+
+    splitSequentially (source, f, bands);
+}
+
+void ThreeBandSplitter::splitSequentially (const juce::AudioBuffer<float>& source,
+                                           Filters f,
+                                           std::array<juce::AudioBuffer<float>, 3>& bands)
+{
+    // Copies keep the block's own channel count and length inside storage sized
+    // by prepareToPlay, so a short or mono block does not allocate.
+    bands[0].makeCopyOf (source, true);
+    bands[1].makeCopyOf (source, true);
+
+    juce::dsp::AudioBlock<float> low (bands[0]);
+    juce::dsp::AudioBlock<float> mid (bands[1]);
+    f.LP1.process (juce::dsp::ProcessContextReplacing<float> (low));
+    f.AP2.process (juce::dsp::ProcessContextReplacing<float> (low));
+    f.HP1.process (juce::dsp::ProcessContextReplacing<float> (mid));
+
+    bands[2].makeCopyOf (bands[1], true);
+    juce::dsp::AudioBlock<float> high (bands[2]);
+    f.LP2.process (juce::dsp::ProcessContextReplacing<float> (mid));
+    f.HP2.process (juce::dsp::ProcessContextReplacing<float> (high));
+}
