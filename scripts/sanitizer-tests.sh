@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the engine test binary twice more, once with ThreadSanitizer and once
-# with AddressSanitizer + UndefinedBehaviorSanitizer, and runs its tests there.
-# Each configuration compiles JUCE once, into its own build directory; only the
-# test binary is built (no plug-in bundle, editor tests or benchmarks).
+# Builds the engine and editor test binaries twice more, once with
+# ThreadSanitizer and once with AddressSanitizer + UndefinedBehaviorSanitizer,
+# and runs their tests there (the editor tests include audio processed on a
+# thread of its own while the editor's timer reads the meters). Each
+# configuration compiles JUCE once, into its own build directory; the plug-in
+# bundle, the hosted tests and the benchmarks are not built.
 #
 #   WENDREL_SANITIZER_JOBS   parallel compile jobs (default: all cores)
 #   WENDREL_SANITIZERS       which configurations to run (default: "thread address")
@@ -26,9 +28,9 @@ run_configuration() {
         "-DCMAKE_CXX_FLAGS=$flags" \
         "-DCMAKE_EXE_LINKER_FLAGS=$flags" > /dev/null
 
-    cmake --build "$dir" --target wendrel_tests --parallel "$jobs"
+    cmake --build "$dir" --target wendrel_tests wendrel_ui_tests --parallel "$jobs"
 
-    # Only the engine tests are built here; ctest lists the others as not built.
+    # The hosted tests are not built here; ctest lists them as not built.
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '_NOT_BUILT$'
 
     echo "$name sanitizer: build and tests took $(( $(date +%s) - start )) s on $jobs jobs"
