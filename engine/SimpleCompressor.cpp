@@ -73,11 +73,6 @@ void SimpleCompressor::initOversampler (int maximumSamplesBeforeOversampling)
 }
 
 //==============================================================================
-float SimpleCompressor::choiceValue (const juce::AudioParameterChoice& p)
-{
-    return p.choices[p.getIndex()].getFloatValue();
-}
-
 float SimpleCompressor::autoTimeMilliseconds (double seconds) const
 {
     const auto factor = isOversampling.load (std::memory_order_relaxed) ? (double) oversampler->getOversamplingFactor() : 1.0;
@@ -97,7 +92,7 @@ void SimpleCompressor::updateSyncedRelease (juce::AudioPlayHead* playHead)
     if (! bpm.hasValue())
         return;
 
-    const auto entry = choiceValue (*syncChoicesParam);
+    const auto entry = syncChoiceNumbers.valueOf (*syncChoicesParam);
     const auto beatMs = (float) (60000.0 / (double) (float) *bpm);
     gainComputer.setReleaseTime (beatMs * (entry * 0.0625f));
 }
@@ -110,15 +105,15 @@ void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
     }
     else
     {
-        const auto release = choiceValue (*releaseParam);
+        const auto release = releaseNumbers.valueOf (*releaseParam);
         gainComputer.setReleaseTime (release == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
     }
 
-    const auto attack = choiceValue (*attackParam);
+    const auto attack = attackNumbers.valueOf (*attackParam);
     gainComputer.setAttackTime (attack == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
 
     gainComputer.setThreshold (thresholdParam->get());
-    gainComputer.setRatio (choiceValue (*ratioParam));
+    gainComputer.setRatio (ratioNumbers.valueOf (*ratioParam));
     gainComputer.setKnee (kneeWidthDb);
 
     dryWetMixer->setWetMixProportion (juce::jlimit (0.0f, 1.0f, mixParam->get()));

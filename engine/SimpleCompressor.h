@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoTimeAnalyser.h"
+#include "ChoiceNumbers.h"
 #include "DryWetMix.h"
 #include "GainComputer.h"
 
@@ -88,11 +89,12 @@ public:
     bool useExternalSideChain = false;
 
 private:
-    static float choiceValue (const juce::AudioParameterChoice& p);
     void updateSyncedRelease (juce::AudioPlayHead* playHead);
     float autoTimeMilliseconds (double seconds) const;
     void applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains);
     void saturateChannel (float* samples, int numSamples) noexcept;
+
+    ChoiceNumbers ratioNumbers, attackNumbers, releaseNumbers, syncChoiceNumbers;
 
     bool sideChainAvailable = false;
     double sampleRate = 0.0;
