@@ -1,4 +1,5 @@
 #include "engine/BaseAudioProcessor.h"
+#include "support/PinkNoise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,27 +21,6 @@ namespace
         oversampled8x,
         sideChain
     };
-
-    /** One second of pink noise at a -6 dBFS peak, rendered once per run. */
-    juce::AudioBuffer<float> pinkNoise (int numChannels)
-    {
-        juce::AudioBuffer<float> noise (numChannels, (int) sampleRate);
-        juce::Random rng (1);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            float b0 = 0, b1 = 0, b2 = 0;
-            for (int i = 0; i < noise.getNumSamples(); ++i)
-            {
-                const auto white = rng.nextFloat() * 2.0f - 1.0f;
-                b0 = 0.99765f * b0 + white * 0.0990460f;
-                b1 = 0.96300f * b1 + white * 0.2965164f;
-                b2 = 0.57000f * b2 + white * 1.0526913f;
-                noise.setSample (ch, i, b0 + b1 + b2 + white * 0.1848f);
-            }
-        }
-        noise.applyGain (0.5f / noise.getMagnitude (0, noise.getNumSamples()));
-        return noise;
-    }
 
     void installOversamplers (BaseAudioProcessor& p, int stages)
     {
@@ -90,7 +70,7 @@ namespace
             installOversamplers (p, 3);
 
         const auto channels = p.getTotalNumInputChannels();
-        const auto source = pinkNoise (channels);
+        const auto source = makePinkNoise (channels, (int) sampleRate, 1);
         juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
         int position = 0;

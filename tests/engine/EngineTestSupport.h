@@ -68,22 +68,4 @@ namespace testsupport
         }
         return 2.0 * std::sqrt (re * re + im * im) / n;
     }
-
-    /** Pink-ish noise (Paul Kellet's economy filter) scaled to a peak of about `peakGain`. */
-    struct PinkNoise
-    {
-        explicit PinkNoise (juce::int64 seed) : rng (seed) {}
-
-        float next()
-        {
-            const auto white = rng.nextFloat() * 2.0f - 1.0f;
-            b0 = 0.99765f * b0 + white * 0.0990460f;
-            b1 = 0.96300f * b1 + white * 0.2965164f;
-            b2 = 0.57000f * b2 + white * 1.0526913f;
-            return (b0 + b1 + b2 + white * 0.1848f) * 0.2f;
-        }
-
-        juce::Random rng;
-        float b0 = 0, b1 = 0, b2 = 0;
-    };
 } // namespace testsupport

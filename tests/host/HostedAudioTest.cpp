@@ -1,4 +1,5 @@
 #include "support/HostedPlugin.h"
+#include "support/PinkNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -96,22 +97,7 @@ TEST_F (HostedAudioTest, LowThresholdsCompressPinkNoise)
     const auto seed = juce::Random::getSystemRandom().nextInt();
     SCOPED_TRACE (seed);
 
-    // Pink noise (Paul Kellet's filter) normalised to a -6 dBFS peak.
-    juce::AudioBuffer<float> input (2, 96 * blockSize);
-    juce::Random rng (seed);
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        float b0 = 0, b1 = 0, b2 = 0;
-        for (int i = 0; i < input.getNumSamples(); ++i)
-        {
-            const auto white = rng.nextFloat() * 2.0f - 1.0f;
-            b0 = 0.99765f * b0 + white * 0.0990460f;
-            b1 = 0.96300f * b1 + white * 0.2965164f;
-            b2 = 0.57000f * b2 + white * 1.0526913f;
-            input.setSample (ch, i, b0 + b1 + b2 + white * 0.1848f);
-        }
-    }
-    input.applyGain (0.5f / input.getMagnitude (0, input.getNumSamples()));
+    const auto input = makePinkNoise (2, 96 * blockSize, seed);
 
     for (auto band : { " Low Band", " Mid Band", " High Band" })
     {
