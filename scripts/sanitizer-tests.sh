@@ -22,7 +22,6 @@ run_configuration() {
 
     cmake -S "$here" -B "$dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
-        -DWENDREL_BUILD_PLUGIN=OFF \
         -DWENDREL_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_C_FLAGS=$flags" \
         "-DCMAKE_CXX_FLAGS=$flags" \
