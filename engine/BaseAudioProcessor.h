@@ -137,7 +137,7 @@ private:
                          CrossoverFilters& filters,
                          std::array<juce::AudioBuffer<float>, numBands>& bands);
     void resolveParameterPointers();
-    void keepValuesOfMissingParameters (juce::ValueTree& restored);
+    void restoreParameters (const juce::XmlElement& saved);
     void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);
     void switchOversampling (int stages, int multiplier);
 

@@ -1,8 +1,10 @@
 #include "engine/BaseAudioProcessor.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -65,6 +67,45 @@ namespace
         void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     };
+
+    juce::RangedAudioParameter& parameter (BaseAudioProcessor& p, const juce::String& id)
+    {
+        return *p.parameters.getParameter (id);
+    }
+
+    juce::String paramChild (const juce::String& id, const juce::String& value)
+    {
+        return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+    }
+
+    /** What a fresh processor holding p's normalised values saves: what p
+        itself must save, whatever blocks it was restored from. */
+    juce::String cleanSaveOf (juce::AudioProcessor& p)
+    {
+        BaseAudioProcessor fresh;
+        const auto values = snapshot (p);
+        for (int i = 0; i < (int) values.size(); ++i)
+            fresh.getParameters()[i]->setValueNotifyingHost (values[(size_t) i]);
+        return StateBlocks::textOf (save (fresh));
+    }
+
+    juce::StringArray paramIdsIn (const juce::MemoryBlock& block)
+    {
+        juce::StringArray ids;
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+            for (const auto* child : xml->getChildIterator())
+                ids.add (child->getTagName() + " " + child->getStringAttribute ("id"));
+        return ids;
+    }
+
+    juce::StringArray ownParamIds (juce::AudioProcessor& p)
+    {
+        juce::StringArray ids;
+        for (auto* param : p.getParameters())
+            ids.add ("PARAM " + dynamic_cast<juce::RangedAudioParameter*> (param)->paramID);
+        ids.sort (false);
+        return ids;
+    }
 } // namespace
 
 TEST (State, SaveThenRestoreReproducesEveryValue)
@@ -148,42 +189,163 @@ TEST (State, MalformedBlocksChangeNothing)
     }
 }
 
-TEST (State, MissingChildrenKeepTheirValuesAndUnknownChildrenSurvive)
+TEST (State, MissingChildrenKeepTheirValuesAndUnknownChildrenAreDropped)
 {
     BaseAudioProcessor p;
     *p.masterBypassParam = true;
+    p.compressors[1].soloParam->setValueNotifyingHost (0.65f);
 
     restore (p, wrap (paramXml ("parameters", "<PARAM id=\"Master In\" value=\"-3\"/><PARAM id=\"Future Knob\" value=\"42\"/>")));
     EXPECT_FLOAT_EQ (p.masterInParam->get(), -3.0f);
     EXPECT_TRUE (p.masterBypassParam->get()) << "no child for Master Bypass: it keeps its value";
+    EXPECT_EQ (parameter (p, "Solo Mid Band").getValue(), 0.65f) << "a parameter the block does not name is left exactly as it is";
 
+    // The unknown child has no effect and is not saved again: the next save
+    // holds exactly our parameters.
     const auto block = save (p);
-    const juce::String text (juce::CharPointer_UTF8 (static_cast<const char*> (block.getData()) + 8), block.getSize() - 9);
-    EXPECT_TRUE (text.contains ("<PARAM id=\"Future Knob\" value=\"42\"/>"));
+    EXPECT_FALSE (StateBlocks::textOf (block).contains ("Future Knob"));
+    auto ids = paramIdsIn (block);
+    ids.sort (false);
+    EXPECT_EQ (ids, ownParamIds (p));
+    EXPECT_EQ (StateBlocks::textOf (block), cleanSaveOf (p));
 
     BaseAudioProcessor other;
     restore (other, block);
-    EXPECT_EQ (snapshot (other), snapshot (p));
+    EXPECT_EQ (StateBlocks::textOf (save (other)), StateBlocks::textOf (block));
 }
 
-TEST (State, OutOfRangeValuesAreLimitedAndNonFiniteOnesIgnored)
+TEST (State, RestoredTextGivesEachParameterItsLimitedValueAndIsNotSavedAgain)
 {
-    BaseAudioProcessor p;
-    *p.lowMidCrossoverParam = 700.0f;
-    *p.masterOutParam = 2.0f;
-    restore (p, wrap (paramXml ("parameters",
-                                "<PARAM id=\"Master In\" value=\"99\"/>"
-                                "<PARAM id=\"Low Mid CrossoverFreq\" value=\"nan\"/>"
-                                "<PARAM id=\"Master Out\" value=\"-inf\"/>"
-                                "<PARAM id=\"Ratio Low Band\" value=\"2.6\"/>")));
+    const auto longDigits = juce::String::repeatedString ("7", 400);
 
-    EXPECT_FLOAT_EQ (p.masterInParam->get(), 12.0f);
-    EXPECT_FLOAT_EQ (p.lowMidCrossoverParam->get(), 700.0f);
-    EXPECT_FLOAT_EQ (p.masterOutParam->get(), 2.0f);
-    EXPECT_EQ (p.compressors[0].ratioParam->getIndex(), 3);
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        float current; // normalised, set before the restore
+        juce::String children;
+        std::optional<float> expected; // plain value; none: the current normalised value stays
+    };
+
+    const Case cases[] = {
+        // Toggles: the normalised value becomes exactly 0 or 1, also when the
+        // current one already counts as the same state.
+        { "toggle at 0.65 restored to 1", "OS 4X Master", 0.65f, paramChild ("OS 4X Master", "1"), 1.0f },
+        { "toggle at 0.37 restored to 0", "Solo Mid Band", 0.37f, paramChild ("Solo Mid Band", "0"), 0.0f },
+        { "toggle 0.6 rounds on", "Master Bypass", 0.0f, paramChild ("Master Bypass", "0.6"), 1.0f },
+        { "toggle inf", "Solo High Band", 0.0f, paramChild ("Solo High Band", "inf"), 1.0f },
+        { "toggle -inf", "Solo High Band", 1.0f, paramChild ("Solo High Band", "-inf"), 0.0f },
+        { "toggle nan", "Bypass Low Band", 0.65f, paramChild ("Bypass Low Band", "nan"), std::nullopt },
+        { "toggle 1e9", "Sidechain Low Band", 0.0f, paramChild ("Sidechain Low Band", "1e9"), 1.0f },
+        { "toggle abc", "Sidechain Low Band", 0.0f, paramChild ("Sidechain Low Band", "abc"), 0.0f },
+
+        // Lists: the index is limited and rounded to an entry.
+        { "list index rounds", "Ratio Low Band", 0.37f, paramChild ("Ratio Low Band", "2.6"), 3.0f },
+        { "list inf", "Attack Mid Band", 0.5f, paramChild ("Attack Mid Band", "inf"), 5.0f },
+        { "list -inf", "Release High Band", 0.5f, paramChild ("Release High Band", "-inf"), 0.0f },
+        { "list nan", "Sync Choices Low Band", 0.4f, paramChild ("Sync Choices Low Band", "nan"), std::nullopt },
+        { "list abc on the current entry", "Ratio High Band", 0.0f, paramChild ("Ratio High Band", "abc"), 0.0f },
+        { "list 1e9 on the current entry", "Ratio High Band", 1.0f, paramChild ("Ratio High Band", "1e9"), 4.0f },
+
+        // Floats: limited to the range, snapped to the step.
+        { "float in range", "Master In", 0.5f, paramChild ("Master In", "6.5"), 6.5f },
+        { "float past the range", "Master In", 0.5f, paramChild ("Master In", "99"), 12.0f },
+        { "float 1e9 on the current end", "Master In", 1.0f, paramChild ("Master In", "1e9"), 12.0f },
+        { "float -inf", "Master Out", 0.75f, paramChild ("Master Out", "-inf"), -12.0f },
+        { "float inf", "Master Out", 0.25f, paramChild ("Master Out", "inf"), 12.0f },
+        { "float nan", "Low Mid CrossoverFreq", 0.6f, paramChild ("Low Mid CrossoverFreq", "nan"), std::nullopt },
+        { "float abc", "Threshold Low Band", 0.5f, paramChild ("Threshold Low Band", "abc"), 0.0f },
+        { "float abc on the current value", "Threshold Low Band", 1.0f, paramChild ("Threshold Low Band", "abc"), 0.0f },
+        { "float long digits", "Mix Mid Band", 0.3f, paramChild ("Mix Mid Band", longDigits), 1.0f },
+        { "float long digits on the current end", "Mix Mid Band", 1.0f, paramChild ("Mix Mid Band", longDigits), 1.0f },
+        { "float long negative digits", "Mix Mid Band", 0.3f, paramChild ("Mix Mid Band", "-" + longDigits), 0.0f },
+        { "float snapped to its step", "Mid High CrossoverFreq", 0.2f, paramChild ("Mid High CrossoverFreq", "1234.4"), 1234.0f },
+        { "no value: the default", "Drive High Band", 0.5f, "<PARAM id=\"Drive High Band\"/>", 0.0f },
+        { "named twice: the first counts", "Master In", 0.5f, paramChild ("Master In", "3") + paramChild ("Master In", "-3"), 3.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BaseAudioProcessor p;
+        auto& param = parameter (p, c.id);
+        param.setValueNotifyingHost (c.current);
+
+        const auto before = param.getValue();
+        const auto expected = c.expected.has_value() ? param.convertTo0to1 (*c.expected) : before;
+        auto othersBefore = snapshot (p);
+
+        ChangeCounter counter;
+        p.addListener (&counter);
+        restore (p, wrap (paramXml ("parameters", c.children)));
+        p.removeListener (&counter);
+
+        EXPECT_EQ (param.getValue(), expected);
+        EXPECT_EQ (counter.changes > 0, expected != before) << "a change is reported exactly when the normalised value changes";
+
+        othersBefore[(size_t) param.getParameterIndex()] = param.getValue();
+        EXPECT_EQ (snapshot (p), othersBefore) << "parameters the block does not name stay";
+
+        // The next save writes the parameter's own value, never the text it was restored from.
+        EXPECT_EQ (StateBlocks::textOf (save (p)), cleanSaveOf (p));
+    }
+}
+
+TEST (State, EveryParameterComesBackExactlyAfterBeingMovedAndRestored)
+{
+    // For each parameter in turn: save, move that one parameter to a random
+    // normalised value (not snapped to a legal one), restore the saved block.
+    const auto seed = std::random_device {}();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (0.0f, 1.0f);
+
+    BaseAudioProcessor p;
+    randomise (p, rng);
 
     for (auto* param : p.getParameters())
-        EXPECT_TRUE (std::isfinite (param->getValue())) << param->getName (100);
+    {
+        SCOPED_TRACE (param->getName (100).toStdString());
+        const auto saved = save (p);
+        const auto before = snapshot (p);
+
+        param->setValueNotifyingHost (dist (rng));
+        restore (p, saved);
+
+        EXPECT_EQ (snapshot (p), before);
+        EXPECT_EQ (StateBlocks::textOf (save (p)), StateBlocks::textOf (saved));
+    }
+}
+
+TEST (State, AStateFullOfUnknownEntriesRestoresAndLeavesNothingBehind)
+{
+    // Ten megabytes of entries that name no parameter: a restore whose time
+    // grew with the square of the block would run for minutes and be stopped
+    // by the test timeout. The benchmark measures how the time grows.
+    const auto seed = std::random_device {}();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+    std::mt19937 rng (seed);
+
+    BaseAudioProcessor source;
+    randomise (source, rng);
+    const auto clean = save (source);
+    const auto polluted = StateBlocks::withUnknownEntries (clean, StateBlocks::unknownEntriesForBytes (10 * 1024 * 1024));
+    ASSERT_GE (polluted.getSize(), 10u * 1024 * 1024);
+
+    BaseAudioProcessor p;
+    restore (p, polluted);
+    EXPECT_EQ (snapshot (p), snapshot (source));
+
+    const auto afterPolluted = save (p);
+    EXPECT_EQ (StateBlocks::textOf (afterPolluted), StateBlocks::textOf (clean)) << "exactly our parameters, nothing of the unknown entries";
+
+    // A clean restore after the polluted one.
+    restore (p, polluted);
+    BaseAudioProcessor fresh;
+    const auto defaults = save (fresh);
+    restore (p, defaults);
+    EXPECT_EQ (snapshot (p), snapshot (fresh));
+    EXPECT_EQ (StateBlocks::textOf (save (p)), StateBlocks::textOf (defaults));
 }
 
 TEST (State, RestoringTheCurrentStateReportsNoChange)
