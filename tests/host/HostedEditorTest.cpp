@@ -286,3 +286,43 @@ TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNoParameter)
         EXPECT_TRUE (after.saved == before.saved) << "the plug-in's saved state changed";
     }
 }
+
+TEST_F (HostedEditorTest, FactorAutomationWhileOpenIsNotAnswered)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        << "needs an X display; ctest runs this under xvfb-run";
+    tolerateXErrors();
+
+    auto* oversampling = HostedPlugin::parameter (*plugin, "Oversampling Master");
+    auto* four = HostedPlugin::parameter (*plugin, "OS 4X Master");
+    auto* eight = HostedPlugin::parameter (*plugin, "OS 8X Master");
+    oversampling->setValueNotifyingHost (1.0f);
+    processSilentBlock (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+    pumpMessages (100);
+
+    // The host turns 8x on while 4x is on, then 4x off: each time the plug-in
+    // follows and writes nothing back.
+    const std::pair<juce::AudioProcessorParameter*, float> steps[] = { { eight, 1.0f }, { four, 0.0f }, { four, 1.0f } };
+
+    for (const auto& [param, value] : steps)
+    {
+        SCOPED_TRACE (param->getName (100) + " = " + juce::String (value));
+        param->setValueNotifyingHost (value);
+        EditCounter counter (*plugin);
+        processSilentBlock (*plugin);
+        pumpMessages (300);
+        processSilentBlock (*plugin);
+
+        EXPECT_EQ (counter.edits.joinIntoString ("; "), juce::String()) << "edits the plug-in sent to the host";
+        EXPECT_EQ (param->getValue(), value);
+    }
+
+    EXPECT_EQ (four->getValue(), 1.0f);
+    EXPECT_EQ (eight->getValue(), 1.0f);
+    window.reset();
+}
