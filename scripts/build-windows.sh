@@ -27,7 +27,7 @@ step() { echo "== $* ($(( $(date +%s) - start )) s)"; }
 packages=(
     cmake ninja-build ccache dpkg-dev patch juce-modules-source
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
-    wine64
+    wine64 fonts-wine
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    fonts-wine
 )
 
 missing=()

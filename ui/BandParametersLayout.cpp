@@ -1,4 +1,5 @@
 #include "BandParameters.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 // Everything is placed in proportion to the panel's size, in whole pixels:
 // integer quotients, or double products truncated at the end of each expression.
@@ -67,7 +68,7 @@ void BandParameters::resized()
     thresholdLabel.setFont (juce::Font (1.2f * fh).withExtraKerningFactor (0.1f));
     makeupLabel.setFont (juce::Font (1.2f * fh).withExtraKerningFactor (0.1f));
     harmonicsLabel.setFont (juce::Font (1.2f * fh).withExtraKerningFactor (0.2f));
-    bandLabel.setFont (juce::Font ("Tahoma", 1.4f * fh, juce::Font::plain).withExtraKerningFactor (0.2f));
+    bandLabel.setFont (tahomaFont (1.4f * fh, juce::Font::plain).withExtraKerningFactor (0.2f));
 
     // Labels.
     bandLabel.setBounds (W / 2 - 58, 1, 116, 30);

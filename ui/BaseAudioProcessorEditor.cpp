@@ -28,6 +28,7 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processo
     , midBand (createEmbeddedPicture ("midBandBG_svg"))
     , makerLogo (createEmbeddedPicture ("zavLogoSVG_svg"))
     , productLogo (createEmbeddedPicture ("Quellix_svg_svg"))
+    , factorButtonGuard (os4xButton, os8xButton, *processor.os4xMasterParam, *processor.os8xMasterParam)
 {
     startTimer (33);
 
@@ -136,8 +137,8 @@ void BaseAudioProcessorEditor::setupButton (juce::ToggleButton& button)
         band->bypassButton.addListener (this);
     }
 
-    os4xButton.setRadioGroupId (1);
-    os8xButton.setRadioGroupId (1);
+    // "4x" and "8x" are one choice without being a radio group: see
+    // FactorButtonGuard, which the attachments step sets up.
 
     autoGainButtonLAF.boxed = true;
     masterBypassLAF.inverted = true; // lit while the plug-in is running
@@ -243,8 +244,13 @@ void BaseAudioProcessorEditor::createAttachments()
     bindBandButtons (overdriveAttachments, 59, &BandParameters::overdriveButton);
     bindButton (autoGainAttachment, 67, autoGainButton);
     bindButton (oversamplingAttachment, 68, oversamplingButton);
+    // The guard must be called before each factor toggle's attachment, so it
+    // registers right after that attachment exists.
     bindButton (os4xAttachment, 69, os4xButton);
+    factorButtonGuard.listenTo (os4xButton);
     bindButton (os8xAttachment, 70, os8xButton);
+    factorButtonGuard.listenTo (os8xButton);
+    factorButtonGuard.showUsedFactor();
     bindButton (masterBypassAttachment, 71, masterBypassButton);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandParameters.h"
+#include "FactorButtonGuard.h"
 #include "engine/BaseAudioProcessor.h"
 #include "ui/lookandfeel/GeneralSliderLAF.h"
 #include "ui/lookandfeel/InPlaceSliderLAF.h"
@@ -115,6 +116,10 @@ public:
     juce::Array<juce::Slider*> sliders { &masterInSlider, &masterOutSlider, &lowCrossoverSlider, &highCrossoverSlider };
     juce::Array<juce::ToggleButton*> buttons { &autoGainButton, &oversamplingButton, &os4xButton, &os8xButton, &masterBypassButton };
     juce::Array<juce::Label*> labels { &masterInLabel, &masterOutLabel };
+
+    /** Shows the factor in use on "4x" and "8x" and keeps parameter changes
+        from making the editor write the other factor's parameter. */
+    FactorButtonGuard factorButtonGuard;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;

@@ -17,6 +17,11 @@ void BaseAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == &oversamplingButton || button == &os4xButton || button == &os8xButton)
         baseProcessor.oversamplingChangeRequested = true;
 
+    // The attachments have had their turn; "4x" and "8x" now show the factor
+    // their parameters select.
+    if (button == &os4xButton || button == &os8xButton)
+        factorButtonGuard.showUsedFactor();
+
     const auto bands = bandsInOrder();
 
     for (int band = 0; band < 3; ++band)

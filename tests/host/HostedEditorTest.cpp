@@ -116,3 +116,213 @@ TEST_F (HostedEditorTest, OpensResizesAndCloses)
     EXPECT_EQ (window->getHeight(), 560);
     window.reset();
 }
+
+namespace juce
+{
+// The message loop's single step, from JUCE's own event code.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+/** Runs the host's message loop for a while, which also runs the plug-in's
+    own timers and asynchronous updates. */
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
+void processSilentBlock (juce::AudioPluginInstance& p)
+{
+    juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+}
+
+/** Every value the plug-in reports to the host, and what it would save. */
+struct ParameterSnapshot
+{
+    explicit ParameterSnapshot (juce::AudioPluginInstance& p)
+    {
+        for (auto* param : HostedPlugin::ownParameters (p))
+            hostValues.set (param->getName (100), param->getValue());
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        saved = state.toBase64Encoding();
+    }
+
+    juce::NamedValueSet hostValues;
+    juce::String saved;
+};
+
+/** Counts every edit the plug-in sends to the host. */
+struct EditCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit EditCounter (juce::AudioPluginInstance& p)
+        : params (HostedPlugin::ownParameters (p))
+    {
+        for (auto* param : params)
+            param->addListener (this);
+    }
+
+    ~EditCounter() override
+    {
+        for (auto* param : params)
+            param->removeListener (this);
+    }
+
+    void parameterValueChanged (int index, float value) override
+    {
+        edits.add (params[index]->getName (100) + " = " + juce::String (value));
+    }
+
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        if (starting)
+            edits.add (params[index]->getName (100) + " gesture");
+    }
+
+    juce::Array<juce::AudioProcessorParameter*> params;
+    juce::StringArray edits;
+};
+} // namespace
+
+/** Random values for every parameter, except where the editor keeps a value
+    up to date by design: the crossovers are put in order (the editor swaps
+    crossed ones before it paints) and automatic make-up is off (a band's
+    make-up knob, and with it its "Output" parameter, follows the estimate). */
+void setRandomState (juce::AudioPluginInstance& p, juce::int64 seed)
+{
+    juce::Random random (seed);
+
+    for (auto* param : HostedPlugin::ownParameters (p))
+        param->setValueNotifyingHost (random.nextFloat());
+
+    auto* low = HostedPlugin::parameter (p, "Low Mid CrossoverFreq");
+    auto* high = HostedPlugin::parameter (p, "Mid High CrossoverFreq");
+    const auto a = low->getValue(), b = high->getValue();
+    low->setValueNotifyingHost (juce::jmin (a, b));
+    high->setValueNotifyingHost (juce::jmax (a, b));
+
+    for (auto* name : { "Auto Makeup Master", "Auto Makeup Low Band", "Auto Makeup Mid Band", "Auto Makeup High Band" })
+        HostedPlugin::parameter (p, name)->setValueNotifyingHost (0.0f);
+}
+
+TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNoParameter)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        << "needs an X display; ctest runs this under xvfb-run";
+    tolerateXErrors();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> settings;
+        juce::int64 randomSeed = 0;
+    };
+
+    const Case cases[] = {
+        { "defaults", {} },
+        { "both factors on, oversampling on", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 1.0f }, { "OS 8X Master", 1.0f } } },
+        { "both factors on, oversampling off", { { "OS 4X Master", 1.0f }, { "OS 8X Master", 1.0f } } },
+        { "both factors on, master bypass on", { { "Oversampling Master", 1.0f }, { "OS 8X Master", 1.0f }, { "Master Bypass", 1.0f } } },
+        { "eight times only", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 0.0f }, { "OS 8X Master", 1.0f } } },
+        { "no factor", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 0.0f }, { "OS 8X Master", 0.0f } } },
+        { "random values", {}, 20240611 },
+        { "random values", {}, 7 },
+        { "random values", {}, 99991 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.what) + (c.randomSeed != 0 ? ", seed " + juce::String (c.randomSeed) : juce::String()));
+        auto instance = HostedPlugin::load();
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (48000.0, 512);
+
+        if (c.randomSeed != 0)
+            setRandomState (*instance, c.randomSeed);
+
+        for (auto [name, value] : c.settings)
+            HostedPlugin::parameter (*instance, name)->setValueNotifyingHost (value);
+
+        // The values reach the plug-in with the next block.
+        processSilentBlock (*instance);
+        pumpMessages (50);
+
+        const ParameterSnapshot before (*instance);
+        EditCounter counter (*instance);
+
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+            ASSERT_NE (window, nullptr);
+            window->addToDesktop (0);
+            window->setVisible (true);
+            // Longer than the plug-in's 200 ms oversampling timer, with blocks
+            // running meanwhile as in a host.
+            for (int i = 0; i < 8; ++i)
+            {
+                pumpMessages (50);
+                processSilentBlock (*instance);
+            }
+        }
+
+        pumpMessages (100);
+        processSilentBlock (*instance);
+
+        const ParameterSnapshot after (*instance);
+        EXPECT_EQ (counter.edits.joinIntoString ("; "), juce::String()) << "edits the plug-in sent to the host";
+
+        ASSERT_EQ (after.hostValues.size(), 63);
+        for (const auto& value : before.hostValues)
+            EXPECT_EQ ((float) after.hostValues[value.name], (float) value.value) << value.name.toString();
+
+        EXPECT_TRUE (after.saved == before.saved) << "the plug-in's saved state changed";
+    }
+}
+
+TEST_F (HostedEditorTest, FactorAutomationWhileOpenIsNotAnswered)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        << "needs an X display; ctest runs this under xvfb-run";
+    tolerateXErrors();
+
+    auto* oversampling = HostedPlugin::parameter (*plugin, "Oversampling Master");
+    auto* four = HostedPlugin::parameter (*plugin, "OS 4X Master");
+    auto* eight = HostedPlugin::parameter (*plugin, "OS 8X Master");
+    oversampling->setValueNotifyingHost (1.0f);
+    processSilentBlock (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+    pumpMessages (100);
+
+    // The host turns 8x on while 4x is on, then 4x off: each time the plug-in
+    // follows and writes nothing back.
+    const std::pair<juce::AudioProcessorParameter*, float> steps[] = { { eight, 1.0f }, { four, 0.0f }, { four, 1.0f } };
+
+    for (const auto& [param, value] : steps)
+    {
+        SCOPED_TRACE (param->getName (100) + " = " + juce::String (value));
+        param->setValueNotifyingHost (value);
+        EditCounter counter (*plugin);
+        processSilentBlock (*plugin);
+        pumpMessages (300);
+        processSilentBlock (*plugin);
+
+        EXPECT_EQ (counter.edits.joinIntoString ("; "), juce::String()) << "edits the plug-in sent to the host";
+        EXPECT_EQ (param->getValue(), value);
+    }
+
+    EXPECT_EQ (four->getValue(), 1.0f);
+    EXPECT_EQ (eight->getValue(), 1.0f);
+    window.reset();
+}

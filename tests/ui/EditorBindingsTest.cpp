@@ -153,6 +153,7 @@ TEST_F (EditorBindings, ControlsOpenAtTheParameterValues)
     setParam (2, 0.5f);  // Threshold Low Band
     setParam (24, 0.5f); // Output2 Mid Band
     setParam (31, 1.0f); // Solo High Band
+    setParam (69, 0.0f); // OS 4X Master, on by default, would win over 8x
     setParam (70, 1.0f); // OS 8X Master
 
     auto& e = openEditor();
@@ -161,6 +162,7 @@ TEST_F (EditorBindings, ControlsOpenAtTheParameterValues)
     EXPECT_NEAR (e.midBand.output2Slider.getValue(), 12.0, 1e-4);
     EXPECT_TRUE (e.highBand.soloButton.getToggleState());
     EXPECT_TRUE (e.os8xButton.getToggleState());
+    EXPECT_FALSE (e.os4xButton.getToggleState());
 }
 
 TEST_F (EditorBindings, FourAndEightTimesAreOneRadioGroup)

@@ -323,9 +323,10 @@ TEST_F (EditorOversamplingRequest, FactorClickWhileOversamplingIsOffStillRaisesI
     auto& e = openEditor();
     ASSERT_FALSE (isOn (68));
 
-    processor.oversamplingChangeRequested = false;
     // The factor buttons are disabled while "OS" is off, so reach them the
-    // way the host does.
+    // way the host does ("4x" first, which would win over "8x").
+    setParam (69, 0.0f);
+    processor.oversamplingChangeRequested = false;
     setParam (70, 1.0f);
     EXPECT_TRUE (processor.oversamplingChangeRequested);
     EXPECT_TRUE (e.os8xButton.getToggleState());

@@ -4,6 +4,7 @@
 #include "ui/lookandfeel/PowerButtonLAF.h"
 #include "ui/lookandfeel/SideChainButtonLAF.h"
 #include "ui/lookandfeel/SoloButtonLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 using LafTest::pixelNear;
 
@@ -102,7 +103,7 @@ TEST (LookAndFeelButtonTest, OnlyTextWritesTheButtonTextAtItsSizeInBoldTahoma)
         {
             return LafTest::render (c.w, c.h, [&] (juce::Graphics& g)
                                     {
-                g.setFont (juce::Font ("Tahoma", "Bold", c.fontHeight));
+                g.setFont (tahomaFont (c.fontHeight, juce::Font::bold));
                 g.setColour (juce::Colour (0xffb4b4b4));
                 g.drawText (text, juce::Rectangle<float> (1.0f, 1.0f, (float) c.w - 2.0f, (float) c.h - 2.0f), juce::Justification::centred, true); });
         };
@@ -153,7 +154,7 @@ TEST (LookAndFeelButtonTest, OnlyTextWithoutTextWritesAutoAboveTheMiddle)
     const auto actual = drawButton (laf, button);
     const auto expected = LafTest::render (35, 18, [] (juce::Graphics& g)
                                            {
-        g.setFont (juce::Font ("Tahoma", "Bold", 16.0f / 1.3f));
+        g.setFont (tahomaFont (16.0f / 1.3f, juce::Font::bold));
         g.setColour (juce::Colour (0xff707070));
         g.drawText ("Auto", juce::Rectangle<float> (1.0f, 1.0f, 33.0f, 11.0f), juce::Justification::centred, true); });
     EXPECT_TRUE (LafTest::anyPixel (actual, actual.getBounds(), [] (juce::Colour c)
@@ -315,10 +316,7 @@ struct SideChainFixture : ::testing::Test
     {
         return LafTest::render (49, 28, [&] (juce::Graphics& g)
                                 {
-            juce::Font font;
-            font.setTypefaceName ("Tahoma");
-            font.setHeight (41.0f / 3.7f);
-            g.setFont (font);
+            g.setFont (tahomaFont (41.0f / 3.7f));
             g.setColour (colour);
             g.drawText (text, juce::Rectangle<float> (4.0f, 4.0f, 41.0f, 20.0f), juce::Justification::centred, true); });
     }

@@ -3,6 +3,7 @@
 #include "ui/lookandfeel/GeneralSliderLAF.h"
 #include "ui/lookandfeel/GlowingSliderLAF.h"
 #include "ui/lookandfeel/InPlaceSliderLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 #include <cmath>
 
@@ -181,7 +182,7 @@ TEST_F (KnobFixture, RangeLabelsWriteTheRangeEndsWhateverTheValue)
         laf.showRangeLabels = false;
         auto image = draw (82, 82, 0.25f);
         juce::Graphics g (image);
-        g.setFont (juce::Font ("Tahoma", 10.25f, juce::Font::bold));
+        g.setFont (tahomaFont (10.25f, juce::Font::bold));
         g.setColour (juce::Colour (0x80f5f5f5));
         g.drawText (left, juce::Rectangle<int> (0, 65, 41, 14), juce::Justification::centred, true);
         g.drawText (right, juce::Rectangle<int> (41, 65, 41, 14), juce::Justification::centred, true);
@@ -382,7 +383,7 @@ TEST (InPlaceSliderTest, DrawsTheFrequencyCentredBelowTheCurves)
         blank.textColour = juce::Colours::transparentBlack;
         auto image = draw (blank);
         juce::Graphics g (image);
-        g.setFont (juce::Font ("Tahoma", 12.0f, juce::Font::bold));
+        g.setFont (tahomaFont (12.0f, juce::Font::bold));
         g.setColour (juce::Colour (0xffb2b2b2));
         g.drawText (text, juce::Rectangle<float> (0.0f, 30.0f / 1.8f, 100.0f, 30.0f - 30.0f / 1.8f), juce::Justification::centred, true);
         return image;

@@ -1,4 +1,5 @@
 #include "GeneralSliderLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 GeneralSliderLAF::GeneralSliderLAF() = default;
 GeneralSliderLAF::~GeneralSliderLAF() = default;
@@ -77,7 +78,7 @@ void GeneralSliderLAF::drawRangeLabels (juce::Graphics& g, juce::Rectangle<float
 {
     const auto s = juce::jmin (0.5f * area.getWidth(), 0.5f * area.getHeight());
 
-    g.setFont (juce::Font ("Tahoma", 0.25f * s, juce::Font::bold));
+    g.setFont (tahomaFont (0.25f * s, juce::Font::bold));
     g.setColour (juce::Colours::whitesmoke.withAlpha (0.5f));
 
     // The boxes keep a fixed height of 14 pixels so the labels sit on the

@@ -1,4 +1,5 @@
 #include "InPlaceSliderLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 InPlaceSliderLAF::InPlaceSliderLAF() = default;
 InPlaceSliderLAF::~InPlaceSliderLAF() = default;
@@ -59,7 +60,7 @@ void InPlaceSliderLAF::drawLinearSlider (juce::Graphics& g,
     g.strokePath (left, juce::PathStrokeType (1.0f));
     g.strokePath (right, juce::PathStrokeType (1.0f));
 
-    g.setFont (juce::Font ("Tahoma", 12.0f, juce::Font::bold));
+    g.setFont (tahomaFont (12.0f, juce::Font::bold));
     g.setColour (textColour.withLightness (0.7f));
     g.drawText (frequencyText (slider.getValue()),
                 juce::Rectangle<float> (bx, by + h2, bw, bh - h2),

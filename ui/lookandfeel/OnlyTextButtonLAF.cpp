@@ -1,4 +1,5 @@
 #include "OnlyTextButtonLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 OnlyTextButtonLAF::OnlyTextButtonLAF() = default;
 OnlyTextButtonLAF::~OnlyTextButtonLAF() = default;
@@ -12,7 +13,7 @@ void OnlyTextButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     // A boxed label needs room for its frame, hence the smaller font.
     const auto fontHeight = boxed ? juce::jmin (h / 1.85f, w / 5.3f)
                                   : juce::jmin (h / 1.3f, w / 1.7f);
-    font = juce::Font ("Tahoma", "Bold", fontHeight);
+    font = tahomaFont (fontHeight, juce::Font::bold);
     g.setFont (font);
 
     const auto lit = button.isEnabled() && button.getToggleState();

@@ -1,4 +1,5 @@
 #include "SideChainButtonLAF.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 SideChainButtonLAF::SideChainButtonLAF() = default;
 SideChainButtonLAF::~SideChainButtonLAF() = default;
@@ -25,8 +26,8 @@ void SideChainButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton
     g.setColour (colour);
     g.strokePath (frame, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
-    font.setTypefaceName ("Tahoma");
-    font.setHeight (juce::jmin (h / 1.8f, w / 3.7f));
+    // Tahoma in whatever style the font has.
+    font = tahomaFont (juce::jmin (h / 1.8f, w / 3.7f), font.getStyleFlags());
     g.setFont (font);
 
     const auto text = ! enabled ? "Disabled" : (on ? "S/C On" : "S/C Off");

@@ -1,4 +1,5 @@
 #include "FrequencyVisualizer.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 #include <cmath>
 #include <limits>
@@ -165,7 +166,7 @@ void FrequencyVisualizer::drawFrequencyLabels (juce::Graphics& g)
     const float fontHeight = (float) h * 0.09f;
 
     g.setColour (juce::Colours::grey);
-    g.setFont (juce::Font ("Tahoma", fontHeight, juce::Font::plain));
+    g.setFont (tahomaFont (fontHeight, juce::Font::plain));
 
     g.drawText ("20 Hz", juce::Rectangle<int> (0, (int) ((float) h - 15.0f), (int) (fontHeight * 2.5f), 15), juce::Justification::centredRight, true);
 
@@ -183,7 +184,7 @@ void FrequencyVisualizer::drawLevelLabels (juce::Graphics& g)
     const int h = getHeight();
 
     g.setColour (juce::Colours::grey);
-    g.setFont (juce::Font ("Tahoma", (float) h * 0.09f, juce::Font::plain));
+    g.setFont (tahomaFont ((float) h * 0.09f, juce::Font::plain));
 
     const int leftX = -9;
     const int rightX = (int) ((float) w - 31.0f);

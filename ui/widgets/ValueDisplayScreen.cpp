@@ -1,4 +1,5 @@
 #include "ValueDisplayScreen.h"
+#include "ui/lookandfeel/TahomaFont.h"
 
 ValueDisplayScreen::ValueDisplayScreen()
 {
@@ -56,7 +57,7 @@ void ValueDisplayScreen::paint (juce::Graphics& g)
     g.drawLine (w, h, iw + 2.0f, ih + 2.0f, 1.0f);
 
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xb2));
-    g.setFont (juce::Font ("Tahoma", fontHeightFor (w, h), juce::Font::bold));
+    g.setFont (tahomaFont (fontHeightFor (w, h), juce::Font::bold));
     g.drawText (getDisplayText(), juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x1a), w * 0.5f, 0.0f, juce::Colours::white.withAlpha ((juce::uint8) 0x0d), w * 0.5f, h, false));
