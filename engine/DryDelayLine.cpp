@@ -1,4 +1,5 @@
 #include "DryDelayLine.h"
+#include "SampleGuard.h"
 
 #include <cstring>
 
@@ -22,6 +23,22 @@ void DryDelayLine::reset()
     for (auto& line : lines)
         std::fill (line.begin(), line.end(), 0.0f);
     std::fill (v.begin(), v.end(), 0.0f);
+}
+
+bool DryDelayLine::clearNonFiniteState() noexcept
+{
+    // Between blocks only the first totalSize samples of a line are history;
+    // the rest is room for the next block.
+    bool cleared = false;
+
+    for (auto& line : lines)
+        for (int i = 0; i < juce::jmin (totalSize, (int) line.size()); ++i)
+            cleared = SampleGuard::resetIfNotFinite (line[(size_t) i]) || cleared;
+
+    for (auto& last : v)
+        cleared = SampleGuard::resetIfNotFinite (last) || cleared;
+
+    return cleared;
 }
 
 void DryDelayLine::setDelay (float newDelayInSamples)

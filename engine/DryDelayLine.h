@@ -23,6 +23,11 @@ public:
     void setDelay (float newDelayInSamples);
     float getDelay() const noexcept { return delay; }
 
+    /** Zeroes remembered samples that are not finite, so a NaN or infinity
+        that went through does not come back out of the history later. Returns
+        true when it zeroed any. */
+    bool clearNonFiniteState() noexcept;
+
     /** Delays numSamples of one channel; input and output may be the same. */
     void process (int channel, const float* input, float* output, int numSamples) noexcept;
 

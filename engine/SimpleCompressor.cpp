@@ -1,4 +1,5 @@
 #include "SimpleCompressor.h"
+#include "SampleGuard.h"
 
 #include <cmath>
 
@@ -96,7 +97,6 @@ void SimpleCompressor::updateSyncedRelease (juce::AudioPlayHead* playHead)
     const auto beatMs = (float) (60000.0 / (double) (float) *bpm);
     gainComputer.setReleaseTime (beatMs * (entry * 0.0625f));
 }
-
 void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
 {
     if (syncReleaseParam->get())
@@ -200,6 +200,8 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         juce::FloatVectorOperations::max (detector, detector, scratch, n);
     }
 
+    bool oversamplerRan = false;
+
     if (bypassed)
     {
         // Delay the block like the wet path it stands in for.
@@ -207,6 +209,7 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         {
             oversampler->processSamplesUp (block);
             oversampler->processSamplesDown (block);
+            oversamplerRan = true;
         }
     }
     else if (! oversampling || external)
@@ -229,9 +232,44 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         gainComputer.computeGains (up.getChannelPointer (0), gains, (int) up.getNumSamples());
         applyGainsAndSaturation (up, gains);
         oversampler->processSamplesDown (block);
+        oversamplerRan = true;
     }
 
+    clearNonFiniteState (block, oversamplerRan);
     dryWetMixer->mixWetSamples (block);
+}
+
+void SimpleCompressor::clearNonFiniteState (const juce::dsp::AudioBlock<float>& wet, bool oversamplerRan) noexcept
+{
+    // Once per block, so that nothing non-finite outlives the block it came
+    // in: the signal path keeps such samples out of the bands, and this is
+    // what stands behind that. Only the oversampler's output costs a pass,
+    // and it is only looked at while oversampling, which costs far more.
+    const bool gainsWereFinite = ! gainComputer.clearNonFiniteState();
+
+    if (oversamplerRan)
+    {
+        // The oversampler's state cannot be read, but it shows in what comes
+        // out of it; non-finite gains at the end of a block could still be in
+        // its down-sampling filters without showing yet.
+        bool finite = gainsWereFinite;
+        for (size_t ch = 0; ch < wet.getNumChannels() && finite; ++ch)
+            finite = SampleGuard::allFinite (wet.getChannelPointer (ch), (int) wet.getNumSamples());
+
+        if (! finite)
+        {
+            oversampler->reset();
+            for (size_t ch = 0; ch < wet.getNumChannels(); ++ch)
+                SampleGuard::zeroNonFinite (wet.getChannelPointer (ch), (int) wet.getNumSamples());
+        }
+    }
+
+    // The analyser reads the whole detector buffer every block, also past the
+    // length of shorter blocks, so a bad value there would come back.
+    if (autoTimeAnalyser.clearNonFiniteState())
+        SampleGuard::zeroNonFinite (detectorBuffer.getWritePointer (0), detectorBuffer.getNumSamples());
+
+    dryWetMixer->clearNonFiniteState();
 }
 
 //==============================================================================
