@@ -130,6 +130,14 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 {
     juce::ScopedNoDenormals noDenormals;
 
+    // Nothing is sized before the first prepareToPlay; a host that calls
+    // anyway gets silence rather than writes past empty buffers.
+    if (preparedBlockSize <= 0)
+    {
+        buffer.clear();
+        return;
+    }
+
     const auto totalIn = getTotalNumInputChannels();
     const auto totalOut = getTotalNumOutputChannels();
 
@@ -141,7 +149,25 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const bool sideChainPresent = sideChainBus != nullptr && sideChainBus->getNumberOfChannels() > 0;
     auto sideChain = sideChainPresent ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
 
-    processPiece (main, sideChain, sideChainPresent);
+    const auto numSamples = main.getNumSamples();
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processPiece (main, sideChain, sideChainPresent);
+        return;
+    }
+
+    // A longer block than prepared (offline renders, some bridges): processed
+    // in pieces of the prepared size, exactly as if the host had delivered
+    // them so. The pieces refer to the host's channels; a buffer referring to
+    // fewer than 32 channels keeps their pointers in place, so nothing allocates.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> mainPiece (main.getArrayOfWritePointers(), main.getNumChannels(), start, length);
+        juce::AudioBuffer<float> sideChainPiece (sideChain.getArrayOfWritePointers(), sideChain.getNumChannels(), start, length);
+        processPiece (mainPiece, sideChainPiece, sideChainPresent);
+    }
 }
 
 void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sideChain, bool sideChainPresent)
