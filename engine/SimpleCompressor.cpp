@@ -2,6 +2,7 @@
 #include "SampleGuard.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -93,10 +94,21 @@ void SimpleCompressor::updateSyncedRelease (juce::AudioPlayHead* playHead)
     if (! bpm.hasValue())
         return;
 
+    // A tempo of 0, below 0 or not a number at all is no tempo: it would make
+    // the release infinite (or NaN) and the gain reduction stick. So is one
+    // too low for a beat's length to fit a float.
+    const auto tempo = *bpm;
+    if (! (tempo > 0.0 && tempo <= (double) std::numeric_limits<float>::max()))
+        return;
+
+    const auto beatMs = 60000.0 / (double) (float) tempo;
+    if (! (beatMs <= (double) std::numeric_limits<float>::max()))
+        return;
+
     const auto entry = syncChoiceNumbers.valueOf (*syncChoicesParam);
-    const auto beatMs = (float) (60000.0 / (double) (float) *bpm);
-    gainComputer.setReleaseTime (beatMs * (entry * 0.0625f));
+    gainComputer.setReleaseTime ((float) beatMs * (entry * 0.0625f));
 }
+
 void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
 {
     if (syncReleaseParam->get())

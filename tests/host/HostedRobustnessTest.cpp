@@ -246,3 +246,44 @@ TEST (HostedRobustness, LongerBlocksThanPreparedAreProcessedInPieces)
     EXPECT_TRUE (sameSamples (out, expected, 1));
     EXPECT_FALSE (sameSamples (out, input, 1));
 }
+
+TEST (HostedRobustness, SyncReleaseTreatsAnUnusableTempoAsNone)
+{
+    // Loud programme, then a quiet one: with Sync Release on, the bands
+    // release at the tempo's pace. A tempo of 0, below 0 or not finite must
+    // behave exactly like a play head without tempo; a real one must not.
+    const auto seed = juce::Random::getSystemRandom().nextInt();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
+    auto programme = makePinkNoise (2, 48000, seed);
+    for (int ch = 0; ch < 2; ++ch)
+        programme.applyGain (ch, 24000, 24000, 0.05f);
+
+    auto renderWithTempo = [&] (std::optional<double> bpm)
+    {
+        Instance i (Set::stereo());
+        EXPECT_NE (i.plugin, nullptr);
+        i.head.bpm = bpm;
+        i.setForEveryBand ("Threshold", 0.5f);
+        i.setForEveryBand ("Sync Release", 1.0f);
+        i.setForEveryBand ("Sync Choices", 1.0f); // a whole beat
+        i.settle();
+
+        auto out = programme;
+        i.render (out);
+        return out;
+    };
+
+    const auto noTempo = renderWithTempo (std::nullopt);
+    EXPECT_TRUE (allFinite (noTempo, 2));
+    EXPECT_FALSE (sameSamples (renderWithTempo (30.0), noTempo, 2)) << "the play head's tempo does not arrive";
+
+    const double unusable[] = { 0.0, -0.0, -120.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
+    for (const auto bpm : unusable)
+    {
+        SCOPED_TRACE (bpm);
+        const auto out = renderWithTempo (bpm);
+        EXPECT_TRUE (allFinite (out, 2));
+        EXPECT_TRUE (sameSamples (out, noTempo, 2));
+    }
+}
