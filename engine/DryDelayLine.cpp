@@ -32,8 +32,7 @@ bool DryDelayLine::clearNonFiniteState() noexcept
     bool cleared = false;
 
     for (auto& line : lines)
-        for (int i = 0; i < juce::jmin (totalSize, (int) line.size()); ++i)
-            cleared = SampleGuard::resetIfNotFinite (line[(size_t) i]) || cleared;
+        cleared = SampleGuard::zeroNonFinite (line.data(), juce::jmin (totalSize, (int) line.size())) || cleared;
 
     for (auto& last : v)
         cleared = SampleGuard::resetIfNotFinite (last) || cleared;
