@@ -149,6 +149,11 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const bool sideChainPresent = sideChainBus != nullptr && sideChainBus->getNumberOfChannels() > 0;
     auto sideChain = sideChainPresent ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
 
+    // Any side-chain layout is accepted, but everything after the split is
+    // prepared for two channels: a wider side chain is heard by its first two.
+    if (sideChain.getNumChannels() > 2)
+        sideChain = juce::AudioBuffer<float> (sideChain.getArrayOfWritePointers(), 2, sideChain.getNumSamples());
+
     const auto numSamples = main.getNumSamples();
 
     if (numSamples <= preparedBlockSize)
