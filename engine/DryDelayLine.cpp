@@ -27,15 +27,22 @@ void DryDelayLine::reset()
 
 bool DryDelayLine::clearNonFiniteState() noexcept
 {
-    // Between blocks only the first totalSize samples of a line are history;
-    // the rest is room for the next block.
+    // Only the interpolator's last output feeds back; the history is read by
+    // taps, so a bad sample in it is gone totalSize samples later by itself,
+    // and shows in that output before then. When the output went bad, the
+    // history is cleaned as well (its first totalSize samples are the history
+    // between blocks; the rest is room for the next block).
     bool cleared = false;
 
-    for (auto& line : lines)
-        cleared = SampleGuard::zeroNonFinite (line.data(), juce::jmin (totalSize, (int) line.size())) || cleared;
-
-    for (auto& last : v)
-        cleared = SampleGuard::resetIfNotFinite (last) || cleared;
+    for (size_t ch = 0; ch < v.size(); ++ch)
+    {
+        if (SampleGuard::resetIfNotFinite (v[ch]))
+        {
+            auto& line = lines[ch];
+            SampleGuard::zeroNonFinite (line.data(), juce::jmin (totalSize, (int) line.size()));
+            cleared = true;
+        }
+    }
 
     return cleared;
 }

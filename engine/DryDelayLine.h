@@ -23,9 +23,9 @@ public:
     void setDelay (float newDelayInSamples);
     float getDelay() const noexcept { return delay; }
 
-    /** Zeroes remembered samples that are not finite, so a NaN or infinity
-        that went through does not come back out of the history later. Returns
-        true when it zeroed any. */
+    /** Resets the interpolator's state when a NaN or infinity that went
+        through left it non-finite (it would stay so for good), and zeroes such
+        samples in the history with it. Returns true when it did. */
     bool clearNonFiniteState() noexcept;
 
     /** Delays numSamples of one channel; input and output may be the same. */

@@ -23,8 +23,8 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
 
-    /** Clears non-finite samples out of the dry delay's history; true when
-        there were any. The dry FIFO holds nothing between blocks. */
+    /** Clears a non-finite state out of the dry delay; true when there was
+        one. The dry FIFO holds nothing between blocks. */
     bool clearNonFiniteState() noexcept { return dryDelayLine.clearNonFiniteState(); }
 
     void pushDrySamples (const juce::dsp::AudioBlock<const float> drySamples);

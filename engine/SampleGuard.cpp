@@ -18,20 +18,27 @@ namespace
 #if defined(__SSE2__)
         {
             // "Not less than or equal" is true for a larger magnitude and for
-            // an unordered (NaN) lane alike. Two accumulators keep the loop
+            // an unordered (NaN) lane alike. Four accumulators keep the loop
             // from waiting on itself.
             const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
             const auto limitV = _mm_set1_ps (limit);
-            auto bad0 = _mm_setzero_ps();
-            auto bad1 = _mm_setzero_ps();
+            auto bad0 = _mm_setzero_ps(), bad1 = _mm_setzero_ps(), bad2 = _mm_setzero_ps(), bad3 = _mm_setzero_ps();
 
-            for (; i + 8 <= n; i += 8)
+            auto beyond = [&] (int at)
+            { return _mm_cmpnle_ps (_mm_and_ps (_mm_loadu_ps (x + at), absMask), limitV); };
+
+            for (; i + 16 <= n; i += 16)
             {
-                bad0 = _mm_or_ps (bad0, _mm_cmpnle_ps (_mm_and_ps (_mm_loadu_ps (x + i), absMask), limitV));
-                bad1 = _mm_or_ps (bad1, _mm_cmpnle_ps (_mm_and_ps (_mm_loadu_ps (x + i + 4), absMask), limitV));
+                bad0 = _mm_or_ps (bad0, beyond (i));
+                bad1 = _mm_or_ps (bad1, beyond (i + 4));
+                bad2 = _mm_or_ps (bad2, beyond (i + 8));
+                bad3 = _mm_or_ps (bad3, beyond (i + 12));
             }
 
-            if (_mm_movemask_ps (_mm_or_ps (bad0, bad1)) != 0)
+            for (; i + 4 <= n; i += 4)
+                bad0 = _mm_or_ps (bad0, beyond (i));
+
+            if (_mm_movemask_ps (_mm_or_ps (_mm_or_ps (bad0, bad1), _mm_or_ps (bad2, bad3))) != 0)
                 return false;
         }
 #endif
