@@ -1,4 +1,5 @@
 #include "AutoTimeAnalyser.h"
+#include "SampleGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,4 +59,13 @@ void AutoTimeAnalyser::analyse (const float* x, int n) noexcept
 
     autoAttack = 0.1 * attackAverage + smoothing * autoAttack;
     autoRelease = smoothing * autoRelease + 0.1 * releaseAverage;
+}
+
+bool AutoTimeAnalyser::clearNonFiniteState() noexcept
+{
+    // Non-short-circuiting: every member is looked at.
+    return SampleGuard::resetIfNotFinite (peak)
+           | SampleGuard::resetIfNotFinite (meanSquare)
+           | SampleGuard::resetIfNotFinite (autoAttack)
+           | SampleGuard::resetIfNotFinite (autoRelease);
 }

@@ -20,6 +20,12 @@ public:
 
     void analyse (const float* samples, int numSamples) noexcept;
 
+    /** Sets a follower or result that went non-finite back to 0, where a new
+        analyser starts (the followers then seed themselves again). A single
+        NaN or infinity in the analysed signal would otherwise stay in them for
+        good. Returns true when it reset anything. */
+    bool clearNonFiniteState() noexcept;
+
     double getPeak() const noexcept { return peak; }
     double getMeanSquare() const noexcept { return meanSquare; }
     double getCoefficient() const noexcept { return coefficient; }

@@ -1,9 +1,11 @@
 #include "BaseAudioProcessor.h"
 #include "ParamNames.h"
+#include "SampleGuard.h"
 #include "ThreeBandSplitter.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -128,13 +130,59 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 {
     juce::ScopedNoDenormals noDenormals;
 
+    // Nothing is sized before the first prepareToPlay; a host that calls
+    // anyway gets silence rather than writes past empty buffers.
+    if (preparedBlockSize <= 0)
+    {
+        buffer.clear();
+        return;
+    }
+
     const auto totalIn = getTotalNumInputChannels();
     const auto totalOut = getTotalNumOutputChannels();
-    auto main = getBusBuffer (buffer, true, 0);
 
-    // Side chain: split before this block's update, so with last block's cutoffs.
+    for (auto ch = totalIn; ch < totalOut; ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    auto main = getBusBuffer (buffer, true, 0);
     auto* sideChainBus = getBus (true, 1);
     const bool sideChainPresent = sideChainBus != nullptr && sideChainBus->getNumberOfChannels() > 0;
+    auto sideChain = sideChainPresent ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
+
+    // Any side-chain layout is accepted, but everything after the split is
+    // prepared for two channels: a wider side chain is heard by its first two.
+    if (sideChain.getNumChannels() > 2)
+        sideChain = juce::AudioBuffer<float> (sideChain.getArrayOfWritePointers(), 2, sideChain.getNumSamples());
+
+    const auto numSamples = main.getNumSamples();
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processPiece (main, sideChain, sideChainPresent);
+        return;
+    }
+
+    // A longer block than prepared (offline renders, some bridges): processed
+    // in pieces of the prepared size, exactly as if the host had delivered
+    // them so. The pieces refer to the host's channels; a buffer referring to
+    // fewer than 32 channels keeps their pointers in place, so nothing allocates.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> mainPiece (main.getArrayOfWritePointers(), main.getNumChannels(), start, length);
+        juce::AudioBuffer<float> sideChainPiece (sideChain.getArrayOfWritePointers(), sideChain.getNumChannels(), start, length);
+        processPiece (mainPiece, sideChainPiece, sideChainPresent);
+    }
+}
+
+void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sideChain, bool sideChainPresent)
+{
+    // A NaN or infinity (or an absurdly large value) would stay in the filters,
+    // followers and smoothers for good; such samples are silenced on the way
+    // in. The test is one pass per channel; clean audio is not touched.
+    SampleGuard::silenceUnusable (main);
+
+    // Side chain: split before this block's update, so with last block's cutoffs.
     bool anySideChainOn = false;
     for (auto& c : compressors)
         anySideChainOn = anySideChainOn || c.sidechainParam->get();
@@ -144,7 +192,7 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (sideChainPresent && anySideChainOn)
     {
-        const auto sideChain = getBusBuffer (buffer, true, 1);
+        SampleGuard::silenceUnusable (sideChain);
         splitIntoBands (sideChain, sideChainFilters, sideChainBandBuffers);
 
         for (size_t b = 0; b < numBands; ++b)
@@ -154,9 +202,6 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         for (size_t b = 0; b < numBands; ++b)
             levelQueues[5 + b].push (sideChainBandBuffers[b]);
     }
-
-    for (auto ch = totalIn; ch < totalOut; ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
 
     updateParameters (main.getNumSamples());
 
@@ -186,6 +231,8 @@ void BaseAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         if (! (c.isBypassed.load (std::memory_order_relaxed) || isOn (masterBypassParam)))
             gainDb = (isOn (c.autoMakeupParam) || masterAutoMakeup) ? c.computeAutoMakeup() : c.output2Param->get();
 
+        // The gain's smoother would keep a non-finite target's NaN for a whole ramp.
+        SampleGuard::resetIfNotFinite (gainDb);
         bandGains[b].setGainLinear (juce::Decibels::decibelsToGain (gainDb));
     }
 
@@ -220,7 +267,12 @@ void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
                                          CrossoverFilters& filters,
                                          std::array<juce::AudioBuffer<float>, numBands>& bands)
 {
-    ThreeBandSplitter::split (source, { filters.LP1, filters.AP2, filters.HP1, filters.LP2, filters.HP2 }, bands);
+    // The filters only blow up on their own (the input is clean); when one
+    // did, they start again from rest and the bad samples of this block are
+    // kept away from the compressors and the meters.
+    if (! ThreeBandSplitter::split (source, { filters.LP1, filters.AP2, filters.HP1, filters.LP2, filters.HP2 }, bands))
+        for (auto& band : bands)
+            SampleGuard::zeroNonFinite (band);
 }
 
 void BaseAudioProcessor::updateParameters (int numSamples)
@@ -322,6 +374,14 @@ void BaseAudioProcessor::updateHighBandMeter (juce::SmoothedValue<float>& smooth
 void BaseAudioProcessor::updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb)
 {
     const juce::ScopedLock sl (preparationLock);
+
+    // A non-finite level must not reach the smoother: its ramps would carry a
+    // NaN along. No number counts as silence, an infinity as the loudest
+    // finite level; a smoother that holds one anyway starts again from here.
+    constexpr auto loudest = std::numeric_limits<float>::max();
+    levelDb = std::isnan (levelDb) ? -60.0f : juce::jlimit (-loudest, loudest, levelDb);
+    if (! std::isfinite (smoother.getCurrentValue()) || ! std::isfinite (smoother.getTargetValue()))
+        smoother.setCurrentAndTargetValue (levelDb);
 
     // A fixed 512-sample step per editor tick, whatever the real time between ticks.
     smoother.skip (512);

@@ -132,6 +132,7 @@ public:
     int preparedBlockSize = 0;
 
 private:
+    void processPiece (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sideChain, bool sideChainPresent);
     void updateParameters (int numSamples);
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,

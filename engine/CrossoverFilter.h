@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 /** A fourth-order Linkwitz-Riley section in the TPT structure: low-pass,
@@ -54,8 +56,10 @@ public:
             std::fill (s->begin(), s->end(), 0.0f);
     }
 
+    /** Returns false when the state had gone non-finite during the block (the
+        output may then hold non-finite samples); the state starts from rest again. */
     template <typename ProcessContext>
-    void process (const ProcessContext& context) noexcept
+    bool process (const ProcessContext& context) noexcept
     {
         const auto& inputBlock = context.getInputBlock();
         auto& outputBlock = context.getOutputBlock();
@@ -69,13 +73,13 @@ public:
         if (context.isBypassed)
         {
             outputBlock.copyFrom (inputBlock);
-            return;
+            return true;
         }
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             processChannel (channel, inputBlock.getChannelPointer (channel), outputBlock.getChannelPointer (channel), numSamples);
 
-        snapToZero();
+        return snapToZero();
     }
 
     float processSample (int channel, float inputValue) noexcept
@@ -85,12 +89,31 @@ public:
     }
 
     /** Rounds states that have decayed below 1e-8 to zero, so they do not
-        become denormals; done for every channel after each processed block. */
-    void snapToZero() noexcept
+        become denormals; done for every channel after each processed block.
+
+        A state that is not finite (an infinity, or a NaN, which the rounding
+        alone would zero only on Intel) is set to zero too, so one bad block
+        does not stay in the filter; then the result is false. Finite states
+        are treated exactly as the framework's filter treats them. */
+    bool snapToZero() noexcept
     {
+        bool finite = true;
+
         for (auto* s : { &s1, &s2, &s3, &s4 })
+        {
             for (auto& element : *s)
+            {
+                if (! (std::abs (element) <= std::numeric_limits<float>::max()))
+                {
+                    element = 0.0f;
+                    finite = false;
+                }
+
                 JUCE_SNAP_TO_ZERO (element);
+            }
+        }
+
+        return finite;
     }
 
     /** Coefficients and per-channel state, for block kernels that run several

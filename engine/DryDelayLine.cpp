@@ -1,4 +1,5 @@
 #include "DryDelayLine.h"
+#include "SampleGuard.h"
 
 #include <cstring>
 
@@ -22,6 +23,28 @@ void DryDelayLine::reset()
     for (auto& line : lines)
         std::fill (line.begin(), line.end(), 0.0f);
     std::fill (v.begin(), v.end(), 0.0f);
+}
+
+bool DryDelayLine::clearNonFiniteState() noexcept
+{
+    // Only the interpolator's last output feeds back; the history is read by
+    // taps, so a bad sample in it is gone totalSize samples later by itself,
+    // and shows in that output before then. When the output went bad, the
+    // history is cleaned as well (its first totalSize samples are the history
+    // between blocks; the rest is room for the next block).
+    bool cleared = false;
+
+    for (size_t ch = 0; ch < v.size(); ++ch)
+    {
+        if (SampleGuard::resetIfNotFinite (v[ch]))
+        {
+            auto& line = lines[ch];
+            SampleGuard::zeroNonFinite (line.data(), juce::jmin (totalSize, (int) line.size()));
+            cleared = true;
+        }
+    }
+
+    return cleared;
 }
 
 void DryDelayLine::setDelay (float newDelayInSamples)

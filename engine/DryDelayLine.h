@@ -23,6 +23,11 @@ public:
     void setDelay (float newDelayInSamples);
     float getDelay() const noexcept { return delay; }
 
+    /** Resets the interpolator's state when a NaN or infinity that went
+        through left it non-finite (it would stay so for good), and zeroes such
+        samples in the history with it. Returns true when it did. */
+    bool clearNonFiniteState() noexcept;
+
     /** Delays numSamples of one channel; input and output may be the same. */
     void process (int channel, const float* input, float* output, int numSamples) noexcept;
 

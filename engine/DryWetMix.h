@@ -23,6 +23,10 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
 
+    /** Clears a non-finite state out of the dry delay; true when there was
+        one. The dry FIFO holds nothing between blocks. */
+    bool clearNonFiniteState() noexcept { return dryDelayLine.clearNonFiniteState(); }
+
     void pushDrySamples (const juce::dsp::AudioBlock<const float> drySamples);
     void mixWetSamples (juce::dsp::AudioBlock<float> wetSamples);
 

@@ -1,6 +1,7 @@
 #include "GainComputer.h"
 
 #include "DecibelMath.h"
+#include "SampleGuard.h"
 
 #include <cmath>
 
@@ -36,6 +37,31 @@ void GainComputer::setReleaseTime (float milliseconds)
     const auto seconds = milliseconds / 1000.0f;
     releaseTime.store (seconds, std::memory_order_relaxed);
     releaseCoefficient = coefficientFor (seconds);
+}
+
+bool GainComputer::clearNonFiniteState() noexcept
+{
+    bool reset = SampleGuard::resetIfNotFinite (state);
+
+    if (! std::isfinite (gainReduction.load()))
+    {
+        gainReduction.store (0.0f);
+        reset = true;
+    }
+
+    if (! (std::isfinite (getAttackTime()) && std::isfinite (attackCoefficient)))
+    {
+        setAttackTime (initialAttackTime * 1000.0f);
+        reset = true;
+    }
+
+    if (! (std::isfinite (getReleaseTime()) && std::isfinite (releaseCoefficient)))
+    {
+        setReleaseTime (initialReleaseTime * 1000.0f);
+        reset = true;
+    }
+
+    return reset;
 }
 
 void GainComputer::setRatio (float newRatio) noexcept

@@ -49,6 +49,13 @@ public:
     /** The static gain change in dB for a level relative to the threshold. */
     float staticGainChange (float overThresholdDb) const noexcept;
 
+    /** Sets whatever went non-finite back to where a new gain computer starts:
+        the smoothed state (which would otherwise stay NaN for good), the
+        published reduction, and a time (with its coefficient) that a
+        non-finite automatic or tempo-synced value left behind. Returns true
+        when it reset anything. */
+    bool clearNonFiniteState() noexcept;
+
     /** Most negative smoothed gain change of the last run, in dB (0 = none). */
     std::atomic<float> gainReduction { 0.0f };
 
@@ -60,8 +67,11 @@ private:
 
     std::atomic<float> threshold { 0.0f };
     std::atomic<float> ratio { 5.0f };
-    std::atomic<float> attackTime { 0.01f };
-    std::atomic<float> releaseTime { 0.15f };
+    static constexpr float initialAttackTime = 0.01f;
+    static constexpr float initialReleaseTime = 0.15f;
+
+    std::atomic<float> attackTime { initialAttackTime };
+    std::atomic<float> releaseTime { initialReleaseTime };
 
     float slope = -0.8f;
     float kneeWidth = 0.0f;

@@ -1,6 +1,8 @@
 #include "SimpleCompressor.h"
+#include "SampleGuard.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -92,9 +94,19 @@ void SimpleCompressor::updateSyncedRelease (juce::AudioPlayHead* playHead)
     if (! bpm.hasValue())
         return;
 
+    // A tempo of 0, below 0 or not a number at all is no tempo: it would make
+    // the release infinite (or NaN) and the gain reduction stick. So is one
+    // too low for a beat's length to fit a float.
+    const auto tempo = *bpm;
+    if (! (tempo > 0.0 && tempo <= (double) std::numeric_limits<float>::max()))
+        return;
+
+    const auto beatMs = 60000.0 / (double) (float) tempo;
+    if (! (beatMs <= (double) std::numeric_limits<float>::max()))
+        return;
+
     const auto entry = syncChoiceNumbers.valueOf (*syncChoicesParam);
-    const auto beatMs = (float) (60000.0 / (double) (float) *bpm);
-    gainComputer.setReleaseTime (beatMs * (entry * 0.0625f));
+    gainComputer.setReleaseTime ((float) beatMs * (entry * 0.0625f));
 }
 
 void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
@@ -200,6 +212,8 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         juce::FloatVectorOperations::max (detector, detector, scratch, n);
     }
 
+    bool oversamplerRan = false;
+
     if (bypassed)
     {
         // Delay the block like the wet path it stands in for.
@@ -207,6 +221,7 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         {
             oversampler->processSamplesUp (block);
             oversampler->processSamplesDown (block);
+            oversamplerRan = true;
         }
     }
     else if (! oversampling || external)
@@ -229,9 +244,44 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         gainComputer.computeGains (up.getChannelPointer (0), gains, (int) up.getNumSamples());
         applyGainsAndSaturation (up, gains);
         oversampler->processSamplesDown (block);
+        oversamplerRan = true;
     }
 
+    clearNonFiniteState (block, oversamplerRan);
     dryWetMixer->mixWetSamples (block);
+}
+
+void SimpleCompressor::clearNonFiniteState (const juce::dsp::AudioBlock<float>& wet, bool oversamplerRan) noexcept
+{
+    // Once per block, so that nothing non-finite outlives the block it came
+    // in: the signal path keeps such samples out of the bands, and this is
+    // what stands behind that. Only the oversampler's output costs a pass,
+    // and it is only looked at while oversampling, which costs far more.
+    const bool gainsWereFinite = ! gainComputer.clearNonFiniteState();
+
+    if (oversamplerRan)
+    {
+        // The oversampler's state cannot be read, but it shows in what comes
+        // out of it; non-finite gains at the end of a block could still be in
+        // its down-sampling filters without showing yet.
+        bool finite = gainsWereFinite;
+        for (size_t ch = 0; ch < wet.getNumChannels() && finite; ++ch)
+            finite = SampleGuard::allFinite (wet.getChannelPointer (ch), (int) wet.getNumSamples());
+
+        if (! finite)
+        {
+            oversampler->reset();
+            for (size_t ch = 0; ch < wet.getNumChannels(); ++ch)
+                SampleGuard::zeroNonFinite (wet.getChannelPointer (ch), (int) wet.getNumSamples());
+        }
+    }
+
+    // The analyser reads the whole detector buffer every block, also past the
+    // length of shorter blocks, so a bad value there would come back.
+    if (autoTimeAnalyser.clearNonFiniteState())
+        SampleGuard::zeroNonFinite (detectorBuffer.getWritePointer (0), detectorBuffer.getNumSamples());
+
+    dryWetMixer->clearNonFiniteState();
 }
 
 //==============================================================================

@@ -93,6 +93,7 @@ private:
     float autoTimeMilliseconds (double seconds) const;
     void applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains);
     void saturateChannel (float* samples, int numSamples) noexcept;
+    void clearNonFiniteState (const juce::dsp::AudioBlock<float>& wet, bool oversamplerRan) noexcept;
 
     ChoiceNumbers ratioNumbers, attackNumbers, releaseNumbers, syncChoiceNumbers;
 

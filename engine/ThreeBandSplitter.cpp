@@ -199,7 +199,7 @@ bool ThreeBandSplitter::canSplitInOnePass (const juce::AudioBuffer<float>& sourc
 #endif
 }
 
-void ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
+bool ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
                                Filters f,
                                std::array<juce::AudioBuffer<float>, 3>& bands)
 {
@@ -221,17 +221,18 @@ void ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
             splitStereo (in, low, mid, high, n, f);
 
         // Each filter rounds its tiny states to zero after its block.
+        bool finite = true;
         for (auto* filter : { &f.LP1, &f.AP2, &f.HP1, &f.LP2, &f.HP2 })
-            filter->snapToZero();
+            finite = filter->snapToZero() && finite;
 
-        return;
+        return finite;
     }
 #endif
 
-    splitSequentially (source, f, bands);
+    return splitSequentially (source, f, bands);
 }
 
-void ThreeBandSplitter::splitSequentially (const juce::AudioBuffer<float>& source,
+bool ThreeBandSplitter::splitSequentially (const juce::AudioBuffer<float>& source,
                                            Filters f,
                                            std::array<juce::AudioBuffer<float>, 3>& bands)
 {
@@ -242,12 +243,13 @@ void ThreeBandSplitter::splitSequentially (const juce::AudioBuffer<float>& sourc
 
     juce::dsp::AudioBlock<float> low (bands[0]);
     juce::dsp::AudioBlock<float> mid (bands[1]);
-    f.LP1.process (juce::dsp::ProcessContextReplacing<float> (low));
-    f.AP2.process (juce::dsp::ProcessContextReplacing<float> (low));
-    f.HP1.process (juce::dsp::ProcessContextReplacing<float> (mid));
+    bool finite = f.LP1.process (juce::dsp::ProcessContextReplacing<float> (low));
+    finite = f.AP2.process (juce::dsp::ProcessContextReplacing<float> (low)) && finite;
+    finite = f.HP1.process (juce::dsp::ProcessContextReplacing<float> (mid)) && finite;
 
     bands[2].makeCopyOf (bands[1], true);
     juce::dsp::AudioBlock<float> high (bands[2]);
-    f.LP2.process (juce::dsp::ProcessContextReplacing<float> (mid));
-    f.HP2.process (juce::dsp::ProcessContextReplacing<float> (high));
+    finite = f.LP2.process (juce::dsp::ProcessContextReplacing<float> (mid)) && finite;
+    finite = f.HP2.process (juce::dsp::ProcessContextReplacing<float> (high)) && finite;
+    return finite;
 }

@@ -24,13 +24,19 @@ public:
     };
 
     /** Fills bands[0..2] (resized to the source's channels and length within
-        their allocated storage) and advances the filters. */
-    static void split (const juce::AudioBuffer<float>& source,
+        their allocated storage) and advances the filters.
+
+        Returns false when a filter's state went non-finite during the block;
+        the bands may then hold non-finite samples, and the filters have been
+        set back to rest. With finite states at the end the bands are finite
+        too: a non-finite output feeds back into the state, where it stays
+        until the block ends. */
+    static bool split (const juce::AudioBuffer<float>& source,
                        Filters filters,
                        std::array<juce::AudioBuffer<float>, 3>& bands);
 
     /** The filters one after another, each over the whole block. */
-    static void splitSequentially (const juce::AudioBuffer<float>& source,
+    static bool splitSequentially (const juce::AudioBuffer<float>& source,
                                    Filters filters,
                                    std::array<juce::AudioBuffer<float>, 3>& bands);
 

@@ -1,6 +1,7 @@
 #include "LevelMeasurement.h"
 
 #include <cmath>
+#include <limits>
 
 namespace LevelMeasurement
 {
@@ -14,7 +15,9 @@ float magnitudeToDb (float magnitude)
     if (! (magnitude > 0.0f))
         return floorDb;
 
-    return juce::jmax (20.0f * std::log10 (magnitude), floorDb);
+    // An infinite peak reads as the loudest finite one: a level of +inf would
+    // turn a meter smoother's next ramp into NaN.
+    return juce::jmax (20.0f * std::log10 (juce::jmin (magnitude, std::numeric_limits<float>::max())), floorDb);
 }
 
 float channelLevelDb (const juce::AudioBuffer<float>& buffer, int channel)

@@ -6,7 +6,8 @@
     with the meters' floor of -60 dB. */
 namespace LevelMeasurement
 {
-/** Level of a peak magnitude: 20 log10(m), at least -60; -60 for silence. */
+/** Level of a peak magnitude: 20 log10(m), at least -60; -60 for silence and
+    for NaN, the level of the largest float for +inf. Always finite. */
 float magnitudeToDb (float magnitude);
 
 /** Level of one channel over the buffer's whole length; -60 for a channel the

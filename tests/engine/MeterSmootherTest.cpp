@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace testsupport;
 
 namespace
@@ -109,4 +112,39 @@ TEST (MeterSmoothers, BeforePreparationEveryUpdateJumps)
     *p.masterBypassParam = true;
     p.updateInputMeter (p.meterSmoothers[7], -5.0f);
     EXPECT_EQ (p.meterSmoothers[7].getCurrentValue(), -60.0f);
+}
+
+TEST (MeterSmoothers, NonFiniteLevelsLeaveNothingBehind)
+{
+    // A level of NaN counts as the floor, an infinity as the loudest finite
+    // level; a smoother that somehow holds a non-finite value starts again
+    // from the next level. Either way the following ticks are finite and
+    // fall as usual.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (const float bad : { nan, inf, -inf })
+    {
+        for (const bool inSmoother : { false, true })
+        {
+            SCOPED_TRACE (std::to_string (bad) + (inSmoother ? " in the smoother" : " as the level"));
+            BaseAudioProcessor p;
+            p.prepareToPlay (48000.0, 512);
+            auto& s = p.meterSmoothers[4];
+            p.updateMidBandMeter (s, -20.0f);
+
+            if (inSmoother)
+                s.setCurrentAndTargetValue (bad);
+            else
+                p.updateMidBandMeter (s, bad);
+
+            for (int tick = 0; tick < 30; ++tick)
+            {
+                p.updateMidBandMeter (s, -40.0f);
+                ASSERT_TRUE (std::isfinite (s.getCurrentValue())) << tick;
+                ASSERT_TRUE (std::isfinite (s.getTargetValue())) << tick;
+            }
+            EXPECT_EQ (s.getCurrentValue(), -40.0f);
+        }
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "ui/LevelMeasurement.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 juce::AudioBuffer<float> block (int channels, int samples, std::initializer_list<float> peaks)
@@ -53,4 +56,28 @@ TEST (WidgetLevelMeasurement, StereoLevels)
     const auto wide = LevelMeasurement::stereoLevelsDb (block (3, 32, { 0.0f, 0.0f, 1.0f }));
     EXPECT_EQ (wide.left, -60.0f);
     EXPECT_EQ (wide.right, -60.0f);
+}
+
+TEST (WidgetLevelMeasurement, LevelsAreAlwaysFinite)
+{
+    // +inf reads as the loudest float, NaN as silence: a meter smoother given
+    // +inf would ramp through NaN.
+    const auto loudest = 20.0f * std::log10 (std::numeric_limits<float>::max());
+    EXPECT_FLOAT_EQ (LevelMeasurement::magnitudeToDb (std::numeric_limits<float>::infinity()), loudest);
+    EXPECT_FLOAT_EQ (LevelMeasurement::magnitudeToDb (std::numeric_limits<float>::max()), loudest);
+
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+    for (const auto value : bad)
+    {
+        SCOPED_TRACE (value);
+        for (int position : { 0, 3, 63 })
+        {
+            auto b = block (2, 64, { 0.5f, 0.25f });
+            b.setSample (1, position, value);
+            EXPECT_TRUE (std::isfinite (LevelMeasurement::bufferLevelDb (b)));
+            const auto stereo = LevelMeasurement::stereoLevelsDb (b);
+            EXPECT_TRUE (std::isfinite (stereo.right));
+            EXPECT_NEAR (stereo.left, -6.0206f, 1.0e-3f);
+        }
+    }
 }

@@ -5,6 +5,9 @@
 #include "ui/widgets/Meter.h"
 #include "ui/widgets/SmallMeter.h"
 
+#include <cmath>
+#include <limits>
+
 using widgettest::coloursNear;
 
 //==============================================================================
@@ -107,6 +110,47 @@ TEST (WidgetLinearGainMeter, RisingLevelRestartsTheHold)
     // A level equal to the held peak does not restart the hold.
     bar.timerCallback();
     EXPECT_EQ (bar.peakHoldCount, 1);
+}
+
+TEST (WidgetLinearGainMeter, NonFiniteLevelsHoldNoNonFinitePeak)
+{
+    // NaN shows as the floor and an infinity as the loudest finite level: the
+    // bar and its held peak then behave exactly as for those levels.
+    constexpr auto loudest = std::numeric_limits<float>::max();
+    const struct
+    {
+        float value, shown;
+    } cases[] = { { std::numeric_limits<float>::quiet_NaN(), -60.0f },
+                  { std::numeric_limits<float>::infinity(), loudest },
+                  { -std::numeric_limits<float>::infinity(), -loudest } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        Gui::LinearGainMeter bar, reference;
+        for (auto* b : { &bar, &reference })
+        {
+            b->setBounds (0, 0, 8, 408);
+            b->level = -20.0f;
+            b->timerCallback();
+        }
+
+        bar.level = c.value;
+        reference.level = c.shown;
+        EXPECT_EQ (bar.getBarHeight(), reference.getBarHeight());
+
+        for (int tick = 0; tick < 200; ++tick)
+        {
+            bar.timerCallback();
+            reference.timerCallback();
+            ASSERT_EQ (bar.peakLevel, reference.peakLevel) << tick;
+            ASSERT_EQ (bar.getPeakLineY(), reference.getPeakLineY()) << tick;
+            ASSERT_TRUE (std::isfinite (bar.peakLevel)) << tick;
+
+            if (tick == 2)
+                bar.level = reference.level = -30.0f;
+        }
+    }
 }
 
 //==============================================================================

@@ -3,6 +3,9 @@
 #include "ui/widgets/MeterNeedle.h"
 #include "ui/widgets/VUMeterBG.h"
 
+#include <cmath>
+#include <limits>
+
 using widgettest::coloursNear;
 
 TEST (WidgetMeterNeedle, AnglesSpanTheScale)
@@ -111,6 +114,49 @@ TEST (WidgetMeterNeedle, DeeperReductionRestartsTheHold)
     needle.timerCallback();
     EXPECT_EQ (needle.peakReduction, -8.0f);
     EXPECT_EQ (needle.peakHoldCount, 0);
+}
+
+TEST (WidgetMeterNeedle, NonFiniteReductionsHoldNoNonFinitePeak)
+{
+    // NaN (or +inf) shows as no reduction, -inf as the scale's end: the needle
+    // and its held peak then behave exactly as for those values.
+    const struct
+    {
+        float value, shown;
+    } cases[] = { { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+                  { -std::numeric_limits<float>::infinity(), -20.0f },
+                  { std::numeric_limits<float>::infinity(), 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        MeterNeedle needle, reference;
+        for (auto* n : { &needle, &reference })
+        {
+            n->setBounds (0, 0, 184, 122);
+            n->reductionLevel = -6.0f;
+            n->timerCallback();
+        }
+
+        // Drawn before the needle's own tick has seen the value.
+        needle.reductionLevel = c.value;
+        widgettest::render (needle);
+        EXPECT_EQ (needle.reductionLevel, c.shown);
+
+        needle.reductionLevel = c.value;
+        reference.reductionLevel = c.shown;
+
+        for (int tick = 0; tick < 400; ++tick)
+        {
+            needle.timerCallback();
+            reference.timerCallback();
+            ASSERT_EQ (needle.peakReduction, reference.peakReduction) << tick;
+            ASSERT_EQ (needle.peakHoldCount, reference.peakHoldCount) << tick;
+
+            if (tick == 2)
+                needle.reductionLevel = reference.reductionLevel = -3.0f;
+        }
+    }
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "LinearGainMeter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Gui
 {
@@ -15,8 +16,22 @@ LinearGainMeter::~LinearGainMeter()
     stopTimer();
 }
 
+namespace
+{
+    /** NaN reads as the floor, infinities as the largest finite levels, so
+        neither the bar nor the held peak ever takes a non-finite value. */
+    float finiteLevel (float db)
+    {
+        constexpr auto loudest = std::numeric_limits<float>::max();
+        return std::isnan (db) ? -60.0f : juce::jlimit (-loudest, loudest, db);
+    }
+} // namespace
+
 void LinearGainMeter::timerCallback()
 {
+    level = finiteLevel (level);
+    peakLevel = finiteLevel (peakLevel);
+
     if (level > peakLevel)
     {
         peakLevel = level;
@@ -42,13 +57,13 @@ void LinearGainMeter::timerCallback()
 float LinearGainMeter::getBarHeight() const
 {
     const auto h = (float) getHeight();
-    return juce::jmin (h, h * (level + 60.0f) / 60.0f);
+    return juce::jmin (h, h * (finiteLevel (level) + 60.0f) / 60.0f);
 }
 
 float LinearGainMeter::getPeakLineY() const
 {
     const auto h = (float) getHeight();
-    return -(h - peakLineThickness) * peakLevel / 60.0f;
+    return -(h - peakLineThickness) * finiteLevel (peakLevel) / 60.0f;
 }
 
 void LinearGainMeter::paint (juce::Graphics& g)

@@ -8,6 +8,16 @@ constexpr float lowestReduction = -20.0f;
 constexpr float sweep = 1.2783185f;          // radians from -20 dB to 0 dB
 constexpr float leftmostAngle = 0.62831855f; // -20 dB, left of vertical
 constexpr float pivotDrop = 50.0f;           // pivot below the bottom edge
+
+/** A reduction that is not a number shows as none, -inf as the scale's end:
+    a NaN would otherwise be held as the peak and draw nothing. */
+float finiteReduction (float db)
+{
+    if (std::isfinite (db))
+        return db;
+
+    return db < 0.0f ? lowestReduction : 0.0f;
+}
 } // namespace
 
 MeterNeedle::MeterNeedle()
@@ -29,6 +39,9 @@ void MeterNeedle::resized()
 
 void MeterNeedle::timerCallback()
 {
+    reductionLevel = finiteReduction (reductionLevel);
+    peakReduction = finiteReduction (peakReduction);
+
     if (reductionLevel < peakReduction)
     {
         peakReduction = reductionLevel;
@@ -87,8 +100,8 @@ juce::Point<float> MeterNeedle::shadowOffsetFor (float db)
 
 void MeterNeedle::paint (juce::Graphics& g)
 {
-    reductionLevel = juce::jmax (reductionLevel, lowestReduction);
-    peakReduction = juce::jmax (peakReduction, lowestReduction);
+    reductionLevel = juce::jmax (finiteReduction (reductionLevel), lowestReduction);
+    peakReduction = juce::jmax (finiteReduction (peakReduction), lowestReduction);
 
     const auto pivot = getPivot();
     const auto tip = tipFor (reductionLevel);
