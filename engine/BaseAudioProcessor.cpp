@@ -6,16 +6,17 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace
 {
-    template <typename ParamType>
-    ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, int key)
-    {
-        return dynamic_cast<ParamType*> (tree.getParameter (ParamNames().at (key)));
-    }
+template <typename ParamType>
+ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, int key)
+{
+    return dynamic_cast<ParamType*> (tree.getParameter (ParamNames().at (key)));
+}
 
-    bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
+bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
 } // namespace
 
 BaseAudioProcessor::BaseAudioProcessor()
@@ -85,6 +86,10 @@ void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 2 };
     preparedSampleRate = sampleRate;
     preparedBlockSize = samplesPerBlock;
+
+    // A project runs the oversampling factor it names from its first block on,
+    // not only once something has asked for it.
+    installNamedOversamplers();
 
     for (auto& c : compressors)
         c.prepare (spec);
@@ -410,18 +415,62 @@ void BaseAudioProcessor::updateBandMeter (int band, juce::SmoothedValue<float>& 
 //==============================================================================
 void BaseAudioProcessor::timerCallback()
 {
+    // The installed factor follows the parameters whether or not an editor
+    // raised the request: otherwise a project played before its editor was
+    // ever opened would run another factor than the one it names, and opening
+    // the editor would change the sound. A factor that is already installed
+    // is not installed again, which spares the audio a reset and the blocks
+    // that a suspended processor leaves silent.
+    oversamplingChangeRequested = false;
+
+    if (const auto stages = namedOversamplingStages(); stages > 0 && ! hasOversamplingFactor (1 << stages))
+        switchOversampling (stages, 1 << stages);
+}
+
+int BaseAudioProcessor::namedOversamplingStages() const
+{
     if (! isOn (oversamplingMasterParam))
+        return 0;
+
+    // "OS 4X Master" wins when both are on.
+    if (isOn (os4xMasterParam))
+        return 2;
+
+    return isOn (os8xMasterParam) ? 3 : 0;
+}
+
+bool BaseAudioProcessor::hasOversamplingFactor (int multiplier) const
+{
+    for (auto& c : compressors)
+        if (c.oversampler == nullptr || (int) c.oversampler->getOversamplingFactor() != multiplier)
+            return false;
+
+    return true;
+}
+
+void BaseAudioProcessor::installNamedOversamplers()
+{
+    const auto stages = namedOversamplingStages();
+
+    if (stages == 0 || hasOversamplingFactor (1 << stages))
+        return;
+
+    // Made first, installed together: when memory runs out the compressors
+    // keep the oversamplers they have (prepare sizes everything for them).
+    std::array<std::unique_ptr<SimpleCompressor::Oversampler>, numBands> fresh;
+
+    try
     {
-        oversamplingChangeRequested = false;
+        for (auto& f : fresh)
+            f = oversamplerFactory (stages);
+    }
+    catch (const std::bad_alloc&)
+    {
         return;
     }
 
-    if (oversamplingChangeRequested && isOn (os4xMasterParam))
-        switchOversampling (2, 4);
-    else if (oversamplingChangeRequested && isOn (os8xMasterParam))
-        switchOversampling (3, 8);
-
-    oversamplingChangeRequested = false;
+    for (size_t b = 0; b < numBands; ++b)
+        std::swap (compressors[b].oversampler, fresh[b]);
 }
 
 void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
@@ -429,7 +478,8 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
     suspendProcessing (true);
 
     // Resume whatever happens below: a processor left suspended would stay silent.
-    const juce::ScopeGuard resume { [this] { suspendProcessing (false); } };
+    const juce::ScopeGuard resume { [this]
+                                    { suspendProcessing (false); } };
 
     const juce::ScopedLock sl (preparationLock);
     const auto maxBlock = multiplier * preparedBlockSize;

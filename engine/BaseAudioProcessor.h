@@ -141,6 +141,11 @@ private:
     void restoreParameters (const juce::XmlElement& saved);
     void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);
     void switchOversampling (int stages, int multiplier);
+    /** Stages of the oversamplers the master switches name (2 for 4x, 3 for
+        8x), or 0 when they name none. */
+    int namedOversamplingStages() const;
+    bool hasOversamplingFactor (int multiplier) const;
+    void installNamedOversamplers();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessor)
 };

@@ -8,35 +8,35 @@ using namespace testsupport;
 
 namespace
 {
-    int factorOf (const SimpleCompressor& c) { return (int) c.oversampler->getOversamplingFactor(); }
+int factorOf (const SimpleCompressor& c) { return (int) c.oversampler->getOversamplingFactor(); }
 
-    struct SwitchFixture : ::testing::Test
+struct SwitchFixture : ::testing::Test
+{
+    BaseAudioProcessor p;
+
+    void SetUp() override { prepare (p, 48000.0, 512); }
+
+    void request()
     {
-        BaseAudioProcessor p;
+        p.oversamplingChangeRequested = true;
+        p.timerCallback();
+        EXPECT_FALSE (p.oversamplingChangeRequested);
+        EXPECT_FALSE (p.isSuspended());
+    }
 
-        void SetUp() override { prepare (p, 48000.0, 512); }
-
-        void request()
-        {
-            p.oversamplingChangeRequested = true;
-            p.timerCallback();
-            EXPECT_FALSE (p.oversamplingChangeRequested);
-            EXPECT_FALSE (p.isSuspended());
-        }
-
-        void processOneBlock()
-        {
-            juce::AudioBuffer<float> b (2, 512);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    b.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i));
-            juce::MidiBuffer midi;
-            p.processBlock (b, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    ASSERT_TRUE (std::isfinite (b.getSample (ch, i)));
-        }
-    };
+    void processOneBlock()
+    {
+        juce::AudioBuffer<float> b (2, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                b.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i));
+        juce::MidiBuffer midi;
+        p.processBlock (b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (b.getSample (ch, i)));
+    }
+};
 } // namespace
 
 TEST_F (SwitchFixture, EightTimesWhenOnlyOs8xIsOn)
@@ -77,19 +77,103 @@ TEST_F (SwitchFixture, RequestWithOversamplingOffIsDropped)
     EXPECT_EQ (p.compressors[1].oversampler.get(), before);
     EXPECT_EQ (factorOf (p.compressors[1]), 2);
 
-    // Nothing chosen: dropped as well. Without a request nothing happens.
+    // Nothing chosen: dropped as well.
     *p.oversamplingMasterParam = true;
     *p.os4xMasterParam = false;
     request();
     EXPECT_EQ (p.compressors[1].oversampler.get(), before);
+    EXPECT_EQ (factorOf (p.compressors[1]), 2);
+}
+
+TEST_F (SwitchFixture, TheNamedFactorIsInstalledWithoutARequest)
+{
+    // Nothing asks (no editor is open): the timer installs what the master
+    // switches name all the same, so a project sounds the same whether or
+    // not its editor has been opened.
+    *p.oversamplingMasterParam = true;
+    *p.os4xMasterParam = false;
+    *p.os8xMasterParam = true;
+    p.timerCallback();
+
+    for (auto& c : p.compressors)
+    {
+        EXPECT_EQ (factorOf (c), 8);
+        EXPECT_EQ (c.oversampledGainBuffer.getNumSamples(), 8 * 512);
+    }
+    processOneBlock();
+
     *p.os4xMasterParam = true;
     p.timerCallback();
-    EXPECT_EQ (p.compressors[1].oversampler.get(), before);
+    for (auto& c : p.compressors)
+        EXPECT_EQ (factorOf (c), 4);
+    processOneBlock();
+}
 
-    // Switched on again with "4x" chosen, a request installs new oversamplers.
-    request();
-    EXPECT_NE (p.compressors[1].oversampler.get(), before);
-    EXPECT_EQ (factorOf (p.compressors[1]), 4);
+TEST (OversamplingSwitch, PreparationInstallsTheNamedFactor)
+{
+    // A restored project's settings usually arrive before playback starts.
+    BaseAudioProcessor p;
+    *p.oversamplingMasterParam = true;
+    *p.os4xMasterParam = false;
+    *p.os8xMasterParam = true;
+    prepare (p, 44100.0, 300);
+
+    for (auto& c : p.compressors)
+    {
+        EXPECT_EQ (factorOf (c), 8);
+        EXPECT_EQ (c.oversampledGainBuffer.getNumSamples(), 8 * 300);
+    }
+
+    // Oversampling off: whatever is installed stays.
+    BaseAudioProcessor q;
+    *q.os8xMasterParam = true;
+    prepare (q, 44100.0, 300);
+    for (auto& c : q.compressors)
+        EXPECT_EQ (factorOf (c), 2);
+}
+
+TEST (OversamplingSwitch, AnInstalledFactorIsNotInstalledAgain)
+{
+    // Two processors play the same audio at 4x; one of them gets a request
+    // between blocks (as opening the editor raises one). Installing the same
+    // factor again would reset the oversamplers' filters mid-stream and
+    // suspend processing, so it does not happen: the audio stays the same.
+    BaseAudioProcessor a, b;
+
+    for (auto* p : { &a, &b })
+    {
+        *p->oversamplingMasterParam = true;
+        prepare (*p, 48000.0, 256);
+        for (auto& c : p->compressors)
+            *c.thresholdParam = -30.0f;
+    }
+
+    const auto* installed = a.compressors[0].oversampler.get();
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 12; ++block)
+    {
+        if (block == 5)
+        {
+            a.oversamplingChangeRequested = true;
+            a.timerCallback();
+            EXPECT_FALSE (a.oversamplingChangeRequested);
+            EXPECT_EQ (a.compressors[0].oversampler.get(), installed);
+        }
+
+        juce::AudioBuffer<float> x (2, 256), y (2, 256);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                x.setSample (ch, i, 0.7f * std::sin (0.031f * (float) (block * 256 + i) * (float) (ch + 1)));
+        y.makeCopyOf (x);
+
+        a.processBlock (x, midi);
+        b.processBlock (y, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (x.getSample (ch, i), y.getSample (ch, i)) << "block " << block << ", sample " << i;
+    }
 }
 
 TEST (OversamplingSwitch, BeforePreparationTheBlockSizeIsZero)
@@ -125,7 +209,8 @@ TEST_F (SwitchFixture, FailureLeavesTheOldOversamplersWorkingAndProcessingResume
     request();
 
     int calls = 0;
-    p.oversamplerFactory = [&calls] (int stages) {
+    p.oversamplerFactory = [&calls] (int stages)
+    {
         if (++calls == 2)
             throw std::bad_alloc();
         return SimpleCompressor::makeOversampler (stages);

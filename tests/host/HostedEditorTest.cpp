@@ -1,4 +1,5 @@
 #include "support/HostedPlugin.h"
+#include "support/PinkNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +326,90 @@ TEST_F (HostedEditorTest, FactorAutomationWhileOpenIsNotAnswered)
     EXPECT_EQ (four->getValue(), 1.0f);
     EXPECT_EQ (eight->getValue(), 1.0f);
     window.reset();
+}
+
+TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNotTheSound)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        << "needs an X display; ctest runs this under xvfb-run";
+    tolerateXErrors();
+
+    // Two instances with the same settings play the same music; one of them
+    // opens and closes its editor on the way. With oversampling on, the
+    // factor the parameters name must already be the one that plays, so the
+    // editor has nothing to change.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> settings;
+    };
+
+    const Case cases[] = {
+        { "oversampling off", {} },
+        { "four times", { { "Oversampling Master", 1.0f } } },
+        { "eight times", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 0.0f }, { "OS 8X Master", 1.0f } } },
+        { "both factors on", { { "Oversampling Master", 1.0f }, { "OS 8X Master", 1.0f } } },
+    };
+
+    constexpr int blockSize = 512;
+    const auto music = makePinkNoise (2, 48 * blockSize, 4242);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::unique_ptr<juce::AudioPluginInstance> instances[2];
+
+        for (auto& instance : instances)
+        {
+            // As a host restores a project: the settings arrive before playback starts.
+            instance = HostedPlugin::load();
+            ASSERT_NE (instance, nullptr);
+
+            for (auto [name, value] : c.settings)
+                HostedPlugin::parameter (*instance, name)->setValueNotifyingHost (value);
+
+            instance->prepareToPlay (48000.0, blockSize);
+            processSilentBlock (*instance);
+        }
+
+        // Both instances' timers run before the music starts, so whatever
+        // they install, they have installed alike.
+        pumpMessages (300);
+
+        std::unique_ptr<juce::AudioProcessorEditor> window;
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b * blockSize < music.getNumSamples(); ++b)
+        {
+            if (b == 8)
+            {
+                window.reset (instances[0]->createEditorIfNeeded());
+                ASSERT_NE (window, nullptr);
+                window->addToDesktop (0);
+                window->setVisible (true);
+            }
+
+            if (b == 40)
+                window.reset();
+
+            juce::AudioBuffer<float> blocks[2];
+
+            for (int i = 0; i < 2; ++i)
+            {
+                blocks[i].setSize (2, blockSize);
+                for (int ch = 0; ch < 2; ++ch)
+                    blocks[i].copyFrom (ch, 0, music, ch, b * blockSize, blockSize);
+                instances[i]->processBlock (blocks[i], midi);
+            }
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = 0; n < blockSize; ++n)
+                    ASSERT_EQ (blocks[0].getSample (ch, n), blocks[1].getSample (ch, n))
+                        << "block " << b << ", channel " << ch << ", sample " << n;
+
+            // The plug-ins' timers (the oversampling switch's among them) and
+            // the editor's run between blocks, as in a host.
+            pumpMessages (30);
+        }
+    }
 }
