@@ -1,5 +1,6 @@
 #include "engine/BaseAudioProcessor.h"
 #include "support/StateBlocks.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,9 @@ namespace
 
 TEST (State, SaveThenRestoreReproducesEveryValue)
 {
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     BaseAudioProcessor source;
     randomise (source, rng);
@@ -363,9 +364,9 @@ TEST (State, RestoringTheCurrentStateReportsNoChange)
 
 TEST (State, RandomAndTruncatedBlocksNeverCrashOrChangeAnything)
 {
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     BaseAudioProcessor source;
     randomise (source, rng);

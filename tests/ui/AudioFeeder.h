@@ -15,6 +15,10 @@
     the thread gives up on its own after a bounded time so that a failing test
     cannot leave it running.
 
+    Whatever the audio thread writes keeps moving while it runs (the automatic
+    times, the gain reduction), so a test that compares such a value with one
+    the editor took must hold the thread with pause() around both readings.
+
     The generator receives the block (all channels of all enabled buses) and
     the index of its first sample since the feeder started. */
 class AudioFeeder
@@ -34,11 +38,17 @@ public:
 
     ~AudioFeeder() { stop(); }
 
+    /** Takes effect from the next block on. */
     void setGenerator (Generator newGenerator)
     {
-        const std::lock_guard<std::mutex> lock (generatorMutex);
+        const std::lock_guard<std::mutex> lock (blockMutex);
         generator = std::move (newGenerator);
     }
+
+    /** Holds the thread between two blocks for as long as the returned lock
+        lives: nothing the processor's audio side writes changes meanwhile.
+        Waiting for blocks while holding it times out. */
+    [[nodiscard]] std::unique_lock<std::mutex> pause() { return std::unique_lock<std::mutex> (blockMutex); }
 
     /** Stops the thread after the block in progress; idempotent. */
     void stop()
@@ -80,12 +90,12 @@ private:
         while (! stopRequested && std::chrono::steady_clock::now() < deadline)
         {
             {
-                const std::lock_guard<std::mutex> lock (generatorMutex);
+                const std::lock_guard<std::mutex> lock (blockMutex);
                 buffer.clear();
                 generator (buffer, sample);
+                processor.processBlock (buffer, midi);
             }
 
-            processor.processBlock (buffer, midi);
             sample += buffer.getNumSamples();
 
             {
@@ -105,7 +115,8 @@ private:
     }
 
     BaseAudioProcessor& processor;
-    std::mutex generatorMutex;
+    /** Held while a block is made and processed. */
+    std::mutex blockMutex;
     Generator generator;
     juce::AudioBuffer<float> buffer;
     const std::chrono::steady_clock::time_point deadline;

@@ -290,14 +290,20 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
     ASSERT_TRUE (feeder.waitForMoreBlocks (20));
     takeFreshBlocks (feeder);
 
-    tick();
     auto& mid = processor.compressors[1];
-    EXPECT_LT (editor->gainReductionValues[1], -3.0f);
-    EXPECT_EQ (needle (1), editor->gainReductionValues[1]);
-    EXPECT_EQ (editor->midBand.autoMakeupDb, mid.computeAutoMakeup());
-    EXPECT_GT (editor->midBand.autoMakeupDb, 1.0f);
-
-    const float makeupBefore = editor->midBand.autoMakeupDb;
+    float makeupBefore = 0.0f;
+    {
+        // The automatic times still move from block to block, and the estimate
+        // with them: the tick's value and the one it is compared with are taken
+        // while the audio thread waits between two blocks.
+        const auto paused = feeder.pause();
+        tick();
+        EXPECT_LT (editor->gainReductionValues[1], -3.0f);
+        EXPECT_EQ (needle (1), editor->gainReductionValues[1]);
+        EXPECT_EQ (editor->midBand.autoMakeupDb, mid.computeAutoMakeup());
+        EXPECT_GT (editor->midBand.autoMakeupDb, 1.0f);
+        makeupBefore = editor->midBand.autoMakeupDb;
+    }
 
     // Bypass, and let the audio thread finish every block that still saw the
     // band active: from then on nothing writes the band's reduction.
