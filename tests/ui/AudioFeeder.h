@@ -13,7 +13,9 @@
     thread of its own, filling each block from a generator that the test may
     swap while it runs. Blocks come about ten times faster than real time, and
     the thread gives up on its own after a bounded time so that a failing test
-    cannot leave it running.
+    cannot leave it running. The time limits are far beyond what a test takes
+    on a machine busy with sanitizers and parallel builds: they only bound a
+    failure, and a passing test never waits for them.
 
     Whatever the audio thread writes keeps moving while it runs (the automatic
     times, the gain reduction), so a test that compares such a value with one
@@ -26,7 +28,7 @@ class AudioFeeder
 public:
     using Generator = std::function<void (juce::AudioBuffer<float>& block, juce::int64 firstSample)>;
 
-    AudioFeeder (BaseAudioProcessor& processorToFeed, int numChannels, int blockSize, Generator generatorToUse, double maximumSeconds = 30.0)
+    AudioFeeder (BaseAudioProcessor& processorToFeed, int numChannels, int blockSize, Generator generatorToUse, double maximumSeconds = 300.0)
         : processor (processorToFeed)
         , generator (std::move (generatorToUse))
         , buffer (numChannels, blockSize)
@@ -62,26 +64,29 @@ public:
     juce::int64 blocksProcessed() const { return blocks.load(); }
 
     /** Waits until `count` more blocks than now have been processed; false when
-        the thread stopped or it took more than a few seconds. */
+        the thread stopped or a minute passed. */
     bool waitForMoreBlocks (juce::int64 count)
     {
         std::unique_lock<std::mutex> lock (progressMutex);
         const auto target = blocks.load() + count;
-        return progress.wait_for (lock, std::chrono::seconds (10), [&]
+        return progress.wait_for (lock, waitLimit, [&]
                                   { return blocks.load() >= target || finished.load(); })
                && blocks.load() >= target;
     }
 
-    /** Waits until the condition holds, checked after every block; false on timeout. */
+    /** Waits until the condition holds, checked after every block; false when
+        the thread stopped or a minute passed. */
     bool waitUntil (std::function<bool()> condition)
     {
         std::unique_lock<std::mutex> lock (progressMutex);
-        return progress.wait_for (lock, std::chrono::seconds (10), [&]
+        return progress.wait_for (lock, waitLimit, [&]
                                   { return condition() || finished.load(); })
                && condition();
     }
 
 private:
+    static constexpr std::chrono::seconds waitLimit { 60 };
+
     void run()
     {
         juce::MidiBuffer midi;

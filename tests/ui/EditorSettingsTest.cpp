@@ -101,14 +101,14 @@ TEST_F (EditorSettings, SavedThreeSecondsAfterTheLastChange)
 
     auto& e = openEditor();
     EXPECT_EQ (storedScaleText(), "");
-    EXPECT_LT (waitForStored ("1.0", juce::Time::getMillisecondCounterHiRes(), 20.0), 20.0) << "never saved while the editor stayed open";
+    EXPECT_LT (waitForStored ("1.0", juce::Time::getMillisecondCounterHiRes(), 60.0), 60.0) << "never saved while the editor stayed open";
 
     // Timed from before the change: a busy machine may take a while to return
     // from setSize, and that time counts towards the delay too.
     const auto changed = juce::Time::getMillisecondCounterHiRes();
     e.setSize (750, 525);
     EXPECT_GE (waitForStored ("0.75", changed, 2.5), 2.5) << "saved before the delay";
-    EXPECT_LT (waitForStored ("0.75", changed, 20.0), 20.0) << "never saved after the delay";
+    EXPECT_LT (waitForStored ("0.75", changed, 60.0), 60.0) << "never saved after the delay";
 }
 
 TEST_F (EditorSettings, UnwritableFolderStillOpensAtFullSize)
