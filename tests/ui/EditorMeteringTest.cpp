@@ -183,10 +183,16 @@ TEST_F (EditorMetering, MetersSettleOnTheLastBlockWhenTheHostStops)
 
     feeder.setGenerator (threeBands ({ 0.05f, 0.05f }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (30));
+
+    // A queue keeps the first block pushed after it was last read and drops
+    // the later ones: without a read after the change, the block waiting when
+    // the host stops could still be a loud one that came just after the tick
+    // above. The editor reads while the host plays, so read once, then stop.
+    takeFreshBlocks (feeder);
     feeder.stop();
 
-    // Whatever was left in the queues, the last block is the quiet one; the
-    // meters fall to its level and stay there instead of dropping to -60.
+    // The block left in the queues is a quiet one; the meters fall to its
+    // level and stay there instead of dropping to -60.
     for (int k = 0; k < 40; ++k)
         tick();
 
