@@ -94,10 +94,14 @@ float GainComputer::staticGainChange (float o) const noexcept
 
 void GainComputer::computeGains (const float* input, float* gains, int n) noexcept
 {
-    gainReduction.exchange (0.0f);
-
+    // The editor's timer reads the reduction at any moment; it is written once
+    // per run, at the end, so a read during a run sees the last run's value and
+    // never a passing 0 (which would drop the needle for a frame).
     if (n <= 0)
+    {
+        gainReduction.store (0.0f);
         return;
+    }
 
     // First pass: the static curve, which does not depend on the state, so it
     // runs without the loop-carried dependency of the smoothing below.
@@ -173,9 +177,7 @@ void GainComputer::computeGains (const float* input, float* gains, int n) noexce
     }
 
     state = s;
-
-    if (gainReduction.load() > deepest)
-        gainReduction.exchange (deepest);
+    gainReduction.store (deepest);
 
     // Third pass: dB to linear factors, 10^(0.05 x).
     i = 0;

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "EngineTestSupport.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST (Allocation, SteadyStateProcessingNeverAllocates)
         { "stereo, 8x", Set::stereo(), Set::stereo(), 3 },
     };
 
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
     juce::Random rng (seed);
     constexpr int maxBlock = 512;

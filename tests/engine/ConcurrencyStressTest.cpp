@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,18 @@ namespace
 
 TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
 
     BaseAudioProcessor p;
     setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
     prepare (p, 48000.0, 512);
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds (1500);
+    // At least 1.5 s, and however busy the machine is, long enough for every
+    // thread to have done real work alongside the others (bounded all the same).
+    const auto start = Clock::now();
+    const auto minimumEnd = start + std::chrono::milliseconds (1500);
+    const auto giveUp = start + std::chrono::seconds (120);
     std::atomic<bool> running { true };
     std::atomic<int> nonFinite { 0 };
     std::atomic<int> blocks { 0 };
@@ -85,7 +90,10 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
     // This thread plays the message thread: the editor's tick and the processor's timer.
     juce::AudioBuffer<float> levels[8];
     int ticks = 0;
-    while (Clock::now() < deadline)
+    const auto enoughDone = [&]
+    { return Clock::now() >= minimumEnd && blocks.load() >= 1000 && ticks >= 100; };
+
+    while (! enoughDone() && Clock::now() < giveUp)
     {
         {
             const juce::ScopedLock sl (p.preparationLock);

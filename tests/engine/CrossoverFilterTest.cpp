@@ -1,5 +1,6 @@
 #include "engine/CrossoverFilter.h"
 #include "engine/ThreeBandSplitter.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ float randomCutoff (juce::Random& rng, double sampleRate)
 
 TEST (CrossoverFilter, SameBitsAsTheFrameworkFilterForEveryType)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 
@@ -112,7 +113,7 @@ TEST (CrossoverFilter, SameBitsAsTheFrameworkFilterForEveryType)
 
 TEST (ThreeBandSplitter, SameBitsAsTheFiltersOneAfterAnother)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 

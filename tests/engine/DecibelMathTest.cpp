@@ -1,5 +1,6 @@
 #include "engine/DecibelMath.h"
 #include "engine/GainComputer.h"
+#include "support/TestSeed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -183,7 +184,7 @@ TEST (DecibelMath, GainComputerStaysWithinRoundingOfTheLibmFormulas)
     gc.setAttackTime (1.0f);
     gc.setReleaseTime (50.0f);
 
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 

@@ -1,5 +1,6 @@
 #include "engine/DryWetMix.h"
 #include "engine/SimpleCompressor.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ std::uint32_t bitsOf (float x)
 
 TEST (DryWetMix, SameBitsAsTheFrameworkMixer)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 

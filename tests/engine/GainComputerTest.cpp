@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -136,4 +138,34 @@ TEST (GainComputer, AllZeroInputGivesUnityGain)
     for (auto g : gains)
         ASSERT_EQ (g, 1.0f);
     EXPECT_EQ (gc.gainReduction.load(), 0.0f);
+}
+
+TEST (GainComputer, AReaderOnAnotherThreadNeverSeesTheReductionPassThroughZero)
+{
+    // The editor's timer reads the reduction while the audio thread computes the
+    // next run; with a steady loud input every value it can see is the deep one.
+    GainComputer gc;
+    setUp (gc, 4.0f, -30.0f);
+    std::vector<float> loud (512, 0.9f), gains (512);
+    gc.computeGains (loud.data(), gains.data(), 512);
+    ASSERT_LT (gc.gainReduction.load(), -5.0f);
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+                       {
+                           std::vector<float> out (512);
+                           for (int run = 0; run < 4000; ++run)
+                               gc.computeGains (loud.data(), out.data(), 512);
+                           done = true; });
+
+    long reads = 0, zeros = 0;
+    while (! done.load())
+    {
+        ++reads;
+        if (gc.gainReduction.load() == 0.0f)
+            ++zeros;
+    }
+    audio.join();
+
+    EXPECT_EQ (zeros, 0) << "of " << reads << " reads";
 }

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST (SignalPath, BypassedPathKeepsTheMagnitudeSpectrumOfNoise)
     // The three bands sum to an all-pass response, so with every band bypassed
     // (or the master bypass on) only the phase changes. Silence covers the 20 ms
     // fade-in; then a noise burst and its decaying tail fit one FFT frame.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
 
     for (int variant = 0; variant < 2; ++variant)
@@ -372,7 +373,7 @@ TEST (SignalPath, BlockLengthsDoNotChangeTheResult)
 {
     // Without compression the path is linear and time-invariant once the gains
     // have faded in, so any partition into blocks gives the same samples.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
     auto input = noise (seed, 0.05f, 24000);
 

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F (BandFixture, SteadyDriveProcessesExactlyLikePerSampleSaturation)
     c.updateCompressorSettings (nullptr);
     c.driveSmoother.setCurrentAndTargetValue (7.3f);
 
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
     juce::Random rng (seed);
     juce::AudioBuffer<float> buffer (2, 512);

@@ -1,5 +1,6 @@
 #include "engine/BaseAudioProcessor.h"
 #include "support/StateBlocks.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,9 @@ namespace
 
 TEST (State, SaveThenRestoreReproducesEveryValue)
 {
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     BaseAudioProcessor source;
     randomise (source, rng);
@@ -295,9 +296,9 @@ TEST (State, EveryParameterComesBackExactlyAfterBeingMovedAndRestored)
 {
     // For each parameter in turn: save, move that one parameter to a random
     // normalised value (not snapped to a legal one), restore the saved block.
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
     std::uniform_real_distribution<float> dist (0.0f, 1.0f);
 
     BaseAudioProcessor p;
@@ -322,9 +323,9 @@ TEST (State, AStateFullOfUnknownEntriesRestoresAndLeavesNothingBehind)
     // Ten megabytes of entries that name no parameter: a restore whose time
     // grew with the square of the block would run for minutes and be stopped
     // by the test timeout. The benchmark measures how the time grows.
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     BaseAudioProcessor source;
     randomise (source, rng);
@@ -363,9 +364,9 @@ TEST (State, RestoringTheCurrentStateReportsNoChange)
 
 TEST (State, RandomAndTruncatedBlocksNeverCrashOrChangeAnything)
 {
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     BaseAudioProcessor source;
     randomise (source, rng);

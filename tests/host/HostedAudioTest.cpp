@@ -1,5 +1,6 @@
 #include "support/HostedPlugin.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F (HostedAudioTest, DefaultsPassASineAtItsLevel)
 
 TEST_F (HostedAudioTest, LowThresholdsCompressPinkNoise)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE (seed);
 
     const auto input = makePinkNoise (2, 96 * blockSize, seed);

@@ -1,6 +1,7 @@
 #include "engine/BaseAudioProcessor.h"
 #include "support/HostedPlugin.h"
 #include "support/StateBlocks.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,9 @@ TEST_F (HostedStateTest, EveryParameterComesBackAfterBeingMovedAndRestored)
     // parameter in turn, save the state, move that one parameter to a random
     // normalised value, restore the saved state and expect the value back. It
     // allows 0.1; a restore puts back the saved value exactly.
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
     std::uniform_real_distribution<float> dist (0.0f, 1.0f);
 
     randomise (rng);
@@ -113,9 +114,9 @@ TEST_F (HostedStateTest, TenMegabytesOfUnknownEntriesRestoreAndLeaveNothingBehin
 {
     // Sized so that a restore whose time grew with the square of the block
     // would run past the test timeout.
-    const auto seed = std::random_device {}();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
-    std::mt19937 rng (seed);
+    std::mt19937 rng ((std::mt19937::result_type) seed);
 
     randomise (rng);
     const auto clean = save (*plugin);

@@ -13,7 +13,13 @@
     thread of its own, filling each block from a generator that the test may
     swap while it runs. Blocks come about ten times faster than real time, and
     the thread gives up on its own after a bounded time so that a failing test
-    cannot leave it running.
+    cannot leave it running. The time limits are far beyond what a test takes
+    on a machine busy with sanitizers and parallel builds: they only bound a
+    failure, and a passing test never waits for them.
+
+    Whatever the audio thread writes keeps moving while it runs (the automatic
+    times, the gain reduction), so a test that compares such a value with one
+    the editor took must hold the thread with pause() around both readings.
 
     The generator receives the block (all channels of all enabled buses) and
     the index of its first sample since the feeder started. */
@@ -22,7 +28,7 @@ class AudioFeeder
 public:
     using Generator = std::function<void (juce::AudioBuffer<float>& block, juce::int64 firstSample)>;
 
-    AudioFeeder (BaseAudioProcessor& processorToFeed, int numChannels, int blockSize, Generator generatorToUse, double maximumSeconds = 30.0)
+    AudioFeeder (BaseAudioProcessor& processorToFeed, int numChannels, int blockSize, Generator generatorToUse, double maximumSeconds = 300.0)
         : processor (processorToFeed)
         , generator (std::move (generatorToUse))
         , buffer (numChannels, blockSize)
@@ -34,11 +40,17 @@ public:
 
     ~AudioFeeder() { stop(); }
 
+    /** Takes effect from the next block on. */
     void setGenerator (Generator newGenerator)
     {
-        const std::lock_guard<std::mutex> lock (generatorMutex);
+        const std::lock_guard<std::mutex> lock (blockMutex);
         generator = std::move (newGenerator);
     }
+
+    /** Holds the thread between two blocks for as long as the returned lock
+        lives: nothing the processor's audio side writes changes meanwhile.
+        Waiting for blocks while holding it times out. */
+    [[nodiscard]] std::unique_lock<std::mutex> pause() { return std::unique_lock<std::mutex> (blockMutex); }
 
     /** Stops the thread after the block in progress; idempotent. */
     void stop()
@@ -52,26 +64,29 @@ public:
     juce::int64 blocksProcessed() const { return blocks.load(); }
 
     /** Waits until `count` more blocks than now have been processed; false when
-        the thread stopped or it took more than a few seconds. */
+        the thread stopped or a minute passed. */
     bool waitForMoreBlocks (juce::int64 count)
     {
         std::unique_lock<std::mutex> lock (progressMutex);
         const auto target = blocks.load() + count;
-        return progress.wait_for (lock, std::chrono::seconds (10), [&]
+        return progress.wait_for (lock, waitLimit, [&]
                                   { return blocks.load() >= target || finished.load(); })
                && blocks.load() >= target;
     }
 
-    /** Waits until the condition holds, checked after every block; false on timeout. */
+    /** Waits until the condition holds, checked after every block; false when
+        the thread stopped or a minute passed. */
     bool waitUntil (std::function<bool()> condition)
     {
         std::unique_lock<std::mutex> lock (progressMutex);
-        return progress.wait_for (lock, std::chrono::seconds (10), [&]
+        return progress.wait_for (lock, waitLimit, [&]
                                   { return condition() || finished.load(); })
                && condition();
     }
 
 private:
+    static constexpr std::chrono::seconds waitLimit { 60 };
+
     void run()
     {
         juce::MidiBuffer midi;
@@ -80,12 +95,12 @@ private:
         while (! stopRequested && std::chrono::steady_clock::now() < deadline)
         {
             {
-                const std::lock_guard<std::mutex> lock (generatorMutex);
+                const std::lock_guard<std::mutex> lock (blockMutex);
                 buffer.clear();
                 generator (buffer, sample);
+                processor.processBlock (buffer, midi);
             }
 
-            processor.processBlock (buffer, midi);
             sample += buffer.getNumSamples();
 
             {
@@ -105,7 +120,8 @@ private:
     }
 
     BaseAudioProcessor& processor;
-    std::mutex generatorMutex;
+    /** Held while a block is made and processed. */
+    std::mutex blockMutex;
     Generator generator;
     juce::AudioBuffer<float> buffer;
     const std::chrono::steady_clock::time_point deadline;

@@ -15,6 +15,12 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // JUCE's timers fire from the message loop that click() runs, whenever
+        // enough wall-clock time has passed: the processor's would consume an
+        // oversampling request a test is about to check, or not, by chance.
+        // Tests that want the processor's step call its timerCallback.
+        processor.stopTimer();
+
         // Unique also across test processes that ctest runs in parallel.
         settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("wendrel-ui-settings-" + juce::Uuid().toDashedString());
@@ -27,10 +33,23 @@ protected:
         settingsFolder.deleteRecursively();
     }
 
+    /** The editor with its own timer and its widgets' timers stopped, for the
+        same reason as the processor's: a test that wants a metering tick or a
+        widget's step calls that timerCallback itself. */
     BaseAudioProcessorEditor& openEditor()
     {
         editor = std::make_unique<BaseAudioProcessorEditor> (processor, settingsFolder);
+        stopTimers (*editor);
         return *editor;
+    }
+
+    static void stopTimers (juce::Component& component)
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (&component))
+            timer->stopTimer();
+
+        for (auto* child : component.getChildren())
+            stopTimers (*child);
     }
 
     juce::File settingsFile() const { return settingsFolder.getChildFile ("Tarquell.settings"); }

@@ -183,10 +183,16 @@ TEST_F (EditorMetering, MetersSettleOnTheLastBlockWhenTheHostStops)
 
     feeder.setGenerator (threeBands ({ 0.05f, 0.05f }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (30));
+
+    // A queue keeps the first block pushed after it was last read and drops
+    // the later ones: without a read after the change, the block waiting when
+    // the host stops could still be a loud one that came just after the tick
+    // above. The editor reads while the host plays, so read once, then stop.
+    takeFreshBlocks (feeder);
     feeder.stop();
 
-    // Whatever was left in the queues, the last block is the quiet one; the
-    // meters fall to its level and stay there instead of dropping to -60.
+    // The block left in the queues is a quiet one; the meters fall to its
+    // level and stay there instead of dropping to -60.
     for (int k = 0; k < 40; ++k)
         tick();
 
@@ -290,14 +296,20 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
     ASSERT_TRUE (feeder.waitForMoreBlocks (20));
     takeFreshBlocks (feeder);
 
-    tick();
     auto& mid = processor.compressors[1];
-    EXPECT_LT (editor->gainReductionValues[1], -3.0f);
-    EXPECT_EQ (needle (1), editor->gainReductionValues[1]);
-    EXPECT_EQ (editor->midBand.autoMakeupDb, mid.computeAutoMakeup());
-    EXPECT_GT (editor->midBand.autoMakeupDb, 1.0f);
-
-    const float makeupBefore = editor->midBand.autoMakeupDb;
+    float makeupBefore = 0.0f;
+    {
+        // The automatic times still move from block to block, and the estimate
+        // with them: the tick's value and the one it is compared with are taken
+        // while the audio thread waits between two blocks.
+        const auto paused = feeder.pause();
+        tick();
+        EXPECT_LT (editor->gainReductionValues[1], -3.0f);
+        EXPECT_EQ (needle (1), editor->gainReductionValues[1]);
+        EXPECT_EQ (editor->midBand.autoMakeupDb, mid.computeAutoMakeup());
+        EXPECT_GT (editor->midBand.autoMakeupDb, 1.0f);
+        makeupBefore = editor->midBand.autoMakeupDb;
+    }
 
     // Bypass, and let the audio thread finish every block that still saw the
     // band active: from then on nothing writes the band's reduction.

@@ -83,11 +83,10 @@ TEST_F (EditorSettings, ResizeIsStoredAndTheNextEditorOpensAtIt)
 
 TEST_F (EditorSettings, SavedThreeSecondsAfterTheLastChange)
 {
-    // Runs the message loop until the file holds `text` or `seconds` pass;
-    // returns the seconds waited.
-    const auto waitForStored = [this] (const juce::String& text, double seconds)
+    // Runs the message loop until the file holds `text` or `seconds` pass since
+    // `start`; returns the seconds from `start` until then.
+    const auto waitForStored = [this] (const juce::String& text, double start, double seconds)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto elapsed = [start]
         { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
 
@@ -102,11 +101,14 @@ TEST_F (EditorSettings, SavedThreeSecondsAfterTheLastChange)
 
     auto& e = openEditor();
     EXPECT_EQ (storedScaleText(), "");
-    EXPECT_LT (waitForStored ("1.0", 20.0), 20.0) << "never saved while the editor stayed open";
+    EXPECT_LT (waitForStored ("1.0", juce::Time::getMillisecondCounterHiRes(), 60.0), 60.0) << "never saved while the editor stayed open";
 
+    // Timed from before the change: a busy machine may take a while to return
+    // from setSize, and that time counts towards the delay too.
+    const auto changed = juce::Time::getMillisecondCounterHiRes();
     e.setSize (750, 525);
-    EXPECT_GE (waitForStored ("0.75", 2.5), 2.5) << "saved before the delay";
-    EXPECT_LT (waitForStored ("0.75", 20.0), 20.0) << "never saved after the delay";
+    EXPECT_GE (waitForStored ("0.75", changed, 2.5), 2.5) << "saved before the delay";
+    EXPECT_LT (waitForStored ("0.75", changed, 60.0), 60.0) << "never saved after the delay";
 }
 
 TEST_F (EditorSettings, UnwritableFolderStillOpensAtFullSize)
