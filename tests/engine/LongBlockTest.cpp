@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "ProcessorSettings.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ void render (SetUpProcessor& s, juce::AudioBuffer<float>& signal, const std::vec
 
 TEST (LongBlocks, ProcessedAsIfDeliveredInPreparedSizeBlocks)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 
@@ -101,7 +102,7 @@ TEST (LongBlocks, NeverAllocate)
     if (! AllocationCounter::isAvailable())
         GTEST_SKIP() << "allocation hooks are off in this build";
 
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 

@@ -1,6 +1,7 @@
 #include "ProcessorSettings.h"
 #include "engine/SampleGuard.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST (NonFiniteInput, BadSamplesAreSilencedAtEverySetting)
     // The processor that gets the bad samples must put out, block for block
     // and bit for bit, what one fed zeros in their place puts out: the bad
     // samples are silenced, and nothing of them is left in any state.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 
@@ -167,7 +168,7 @@ TEST (NonFiniteInput, LargeFiniteSamplesPassAndOverflowNothing)
 {
     // Up to the guard's limit samples are audio like any other: they pass,
     // with the loudest gains every control allows, and nothing overflows.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 
@@ -339,7 +340,7 @@ TEST (NonFiniteInput, StateThatGoesBadIsResetWithinOneBlock)
     // the sound is what it would have been.
     constexpr int length = blockSize / 2;
     constexpr int poisonedBlock = 6;
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
 
     for (const auto& poison : poisons())

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST (SyncReleaseTempo, UnusableTempoSoundsLikeNoTempo)
     // Loud, then quiet: the bands release by the tempo-synced time. With an
     // unusable tempo the processor must put out, bit for bit, what it puts
     // out without any tempo, and the gain reduction must come back.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     auto programme = makePinkNoise (2, 96000, seed);
     for (int ch = 0; ch < 2; ++ch)

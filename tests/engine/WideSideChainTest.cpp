@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "EngineTestSupport.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using namespace testsupport;
 
 TEST (WideSideChain, IsHeardByItsFirstTwoChannels)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
 
     for (const auto& wide : { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create7point1() })

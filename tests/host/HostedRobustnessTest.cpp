@@ -1,5 +1,6 @@
 #include "support/HostedPlugin.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST (HostedRobustness, BadSamplesAreSilenced)
 
     const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
 
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random rng (seed);
 
@@ -220,7 +221,7 @@ TEST (HostedRobustness, LongerBlocksThanPreparedAreProcessedInPieces)
     // channels of room hold one channel of up to three prepared sizes: those
     // blocks reach the plug-in intact, and must come out as the same audio
     // delivered in prepared-size blocks does.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
 
     Instance whole (Set::mono()), pieces (Set::mono());
@@ -252,7 +253,7 @@ TEST (HostedRobustness, SyncReleaseTreatsAnUnusableTempoAsNone)
     // Loud programme, then a quiet one: with Sync Release on, the bands
     // release at the tempo's pace. A tempo of 0, below 0 or not finite must
     // behave exactly like a play head without tempo; a real one must not.
-    const auto seed = juce::Random::getSystemRandom().nextInt();
+    const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
 
     auto programme = makePinkNoise (2, 48000, seed);
