@@ -31,7 +31,7 @@ void filterBlock (Filter& filter, const juce::AudioBuffer<float>& in, juce::Audi
     filter.process (juce::dsp::ProcessContextNonReplacing<float> (juce::dsp::AudioBlock<const float> (in), outBlock));
 }
 
-/** One low-pass section, as each band split runs two of. */
+/** One low-pass filter, two of the five in a band split. */
 template <bool ours>
 void crossover (benchmark::State& state)
 {

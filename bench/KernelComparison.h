@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,8 +21,7 @@ struct Comparison
                 continue;
 
             if (mismatches++ == 0)
-                first = where + " sample " + std::to_string (i) + ": " + juce::String (ours[i], 9).toStdString()
-                        + " vs " + juce::String (theirs[i], 9).toStdString();
+                first = where + " sample " + std::to_string (i) + ": " + exact (ours[i]) + " vs " + exact (theirs[i]);
         }
     }
 
@@ -49,6 +49,14 @@ struct Comparison
 
         if (mismatches > 0)
             state.SetLabel ("MISMATCH (" + std::to_string (mismatches) + "), first: " + first);
+    }
+
+    /** Enough digits to tell any two floats apart. */
+    static std::string exact (float x)
+    {
+        char text[32];
+        std::snprintf (text, sizeof text, "%.9g", (double) x);
+        return text;
     }
 
     long mismatches = 0;
