@@ -1,4 +1,5 @@
 #include "VUMeterBG.h"
+#include "ui/lookandfeel/Palette.h"
 
 #if __has_include("BinaryData.h")
 #include "BinaryData.h"
@@ -63,6 +64,6 @@ void VUMeterBG::setActive (bool on)
     if (glass != nullptr)
         glass->setAlpha (on ? 1.0f : 0.5f);
 
-    needle.needleColour = on ? juce::Colours::indianred.darker (0.1f) : juce::Colours::indianred.darker (0.8f);
+    needle.needleColour = on ? Palette::needle() : Palette::dimmedNeedle();
     repaint();
 }
