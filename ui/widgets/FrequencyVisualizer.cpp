@@ -86,8 +86,8 @@ void FrequencyVisualizer::paint (juce::Graphics& g)
     g.setGradientFill (backgroundGradient);
     g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
 
-    const float xLow = (std::log (juce::jmax (lowCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 5.0f;
-    const float xHigh = (std::log (juce::jmax (highCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 8.0f;
+    const float xLow = lowCrossoverToX (lowCrossoverFrequency, w);
+    const float xHigh = highCrossoverToX (highCrossoverFrequency, w);
 
     const auto lineBottom = (float) (juce::jmax (0, h - 2) + 1);
     g.setColour (Palette::white());
@@ -173,7 +173,7 @@ void FrequencyVisualizer::drawFrequencyLabels (juce::Graphics& g)
 
     for (const float frequency : { 100.0f, 200.0f, 400.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f })
     {
-        const float x = (std::log (frequency) - minLogFrequency) * (float) w / (maxLogFrequency - minLogFrequency);
+        const float x = labelFrequencyToX (frequency, w);
         const auto text = juce::String ((int) frequency) + " Hz";
         g.drawText (text, juce::Rectangle<int> ((int) (x - 25.0f), (int) ((float) h - 15.0f), 50, 15), juce::Justification::centred, true);
     }
