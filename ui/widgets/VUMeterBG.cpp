@@ -1,20 +1,10 @@
 #include "VUMeterBG.h"
+#include "ui/EmbeddedPicture.h"
 #include "ui/lookandfeel/Palette.h"
-
-#if __has_include("BinaryData.h")
-#include "BinaryData.h"
-#define WENDREL_HAS_EMBEDDED_PICTURES 1
-#else
-#define WENDREL_HAS_EMBEDDED_PICTURES 0
-#endif
 
 std::unique_ptr<juce::Drawable> VUMeterBG::createGlass()
 {
-#if WENDREL_HAS_EMBEDDED_PICTURES
-    return juce::Drawable::createFromImageData (BinaryData::Meter_glass_png, (size_t) BinaryData::Meter_glass_pngSize);
-#else
-    return nullptr;
-#endif
+    return createEmbeddedPicture ("Meter_glass_png");
 }
 
 VUMeterBG::VUMeterBG (std::unique_ptr<juce::Drawable> picture)
