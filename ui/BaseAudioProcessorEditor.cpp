@@ -1,20 +1,16 @@
 #include "BaseAudioProcessorEditor.h"
 #include "EmbeddedPicture.h"
 #include "engine/ParamNames.h"
+#include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
-const juce::Colour logoColour (0xccffffff);
-const juce::Colour masterMeterBackground (0xff1a1a1a);
-const juce::Colour masterMeterBar (0xffa0e7e5);
-
 // Display colours (band display and band level meters) and the darker knob
-// colours of the band panels; the two sets stay distinct.
-const juce::Colour displayColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
-const juce::Colour knobColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff3e6daa), juce::Colour (0xff288a40) };
+// colours of the band panels, low, mid, high; the two sets stay distinct.
+const juce::Colour displayColours[3] { Palette::lowBandDisplay(), Palette::midBandDisplay(), Palette::highBandDisplay() };
+const juce::Colour knobColours[3] { Palette::lowBandKnob(), Palette::midBandKnob(), Palette::highBandKnob() };
 
 constexpr int editorWidth = 1000;
 constexpr int editorHeight = 700;
@@ -50,7 +46,7 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processo
     for (auto* logo : { makerLogo.get(), productLogo.get() })
     {
         addAndMakeVisible (logo);
-        logo->replaceColour (juce::Colours::black, logoColour);
+        logo->replaceColour (Palette::black(), Palette::logo());
     }
 
     addAndMakeVisible (lowBand);
@@ -120,7 +116,7 @@ void BaseAudioProcessorEditor::setupLabel (juce::Label& label)
 {
     addAndMakeVisible (label);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, captionColour);
+    label.setColour (juce::Label::textColourId, Palette::caption());
     label.setText (label.getName(), juce::dontSendNotification);
     label.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
 }
@@ -142,7 +138,7 @@ void BaseAudioProcessorEditor::setupButton (juce::ToggleButton& button)
 
     autoGainButtonLAF.boxed = true;
     masterBypassLAF.inverted = true; // lit while the plug-in is running
-    masterBypassLAF.onColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
+    masterBypassLAF.onColour = Palette::masterBypassLit();
 
     autoGainButton.setLookAndFeel (&autoGainButtonLAF);
     oversamplingButton.setLookAndFeel (&oversamplingButtonLAF);
@@ -168,8 +164,8 @@ void BaseAudioProcessorEditor::setupMeterColours()
     {
         auto& meter = bandsInOrder()[(size_t) band]->bandLevelMeter;
         meter.setBarColour (displayColours[band]);
-        meter.frameColour = juce::Colours::black;
-        meter.bar.backgroundColour = juce::Colours::black;
+        meter.frameColour = Palette::black();
+        meter.bar.backgroundColour = Palette::black();
     }
 
     addAndMakeVisible (inputMeter);
@@ -177,12 +173,12 @@ void BaseAudioProcessorEditor::setupMeterColours()
 
     for (auto* meter : { &inputMeter, &outputMeter })
     {
-        meter->backgroundColour = masterMeterBackground;
-        meter->leftBar.backgroundColour = masterMeterBackground;
-        meter->rightBar.backgroundColour = masterMeterBackground;
+        meter->backgroundColour = Palette::nearBlack();
+        meter->leftBar.backgroundColour = Palette::nearBlack();
+        meter->rightBar.backgroundColour = Palette::nearBlack();
         meter->leftBar.showPeak = true;
         meter->rightBar.showPeak = true;
-        meter->setBarColour (masterMeterBar);
+        meter->setBarColour (Palette::accent());
     }
 }
 
