@@ -82,4 +82,3 @@ void BaseAudioProcessorEditor::timerCallback()
     for (auto* panel : panels)
         panel->levelReadout.repaint();
 }
-

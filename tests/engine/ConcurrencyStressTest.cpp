@@ -11,18 +11,18 @@ using namespace testsupport;
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-    /** Calls processBlock the way the plug-in wrappers do: under the callback
-        lock, and clearing the buffer instead while the processor is suspended. */
-    void hostProcess (BaseAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-    {
-        const juce::ScopedLock sl (p.getCallbackLock());
-        if (p.isSuspended())
-            buffer.clear();
-        else
-            p.processBlock (buffer, midi);
-    }
+/** Calls processBlock the way the plug-in wrappers do: under the callback
+    lock, and clearing the buffer instead while the processor is suspended. */
+void hostProcess (BaseAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (p.getCallbackLock());
+    if (p.isSuspended())
+        buffer.clear();
+    else
+        p.processBlock (buffer, midi);
+}
 } // namespace
 
 TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
@@ -45,7 +45,8 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
 
     // Host audio thread: varying block lengths, and now and then a new
     // preparation between blocks, as hosts do when settings change.
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         juce::Random rng (seed);
         juce::AudioBuffer<float> buffer (4, 512);
         juce::MidiBuffer midi;
@@ -73,19 +74,18 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
                     if (! std::isfinite (buffer.getSample (ch, i)))
                         ++nonFinite;
             ++blocks;
-        }
-    });
+        } });
 
     // Host automation: any parameter, any value.
-    std::thread automation ([&] {
+    std::thread automation ([&]
+                            {
         juce::Random rng (seed + 1);
         const auto& params = p.getParameters();
         while (running)
         {
             params[rng.nextInt (params.size())]->setValueNotifyingHost (rng.nextFloat());
             std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+        } });
 
     // This thread plays the message thread: the editor's tick and the processor's timer.
     juce::AudioBuffer<float> levels[8];
@@ -100,7 +100,8 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
             for (size_t q = 0; q < p.levelQueues.size(); ++q)
                 p.levelQueues[q].pull (levels[q]);
 
-            auto levelOf = [] (const juce::AudioBuffer<float>& b) {
+            auto levelOf = [] (const juce::AudioBuffer<float>& b)
+            {
                 return juce::jmax (-60.0f, juce::Decibels::gainToDecibels (b.getNumSamples() > 0 ? b.getMagnitude (0, b.getNumSamples()) : 0.0f));
             };
 

@@ -9,19 +9,19 @@ using namespace testsupport;
 
 namespace
 {
-    using Update = void (BaseAudioProcessor::*) (juce::SmoothedValue<float>&, float);
+using Update = void (BaseAudioProcessor::*) (juce::SmoothedValue<float>&, float);
 
-    /** Ticks until the smoother lands on the level (the tick that reaches it counts). */
-    int ticksToFall (BaseAudioProcessor& p, Update update, juce::SmoothedValue<float>& s, float level)
+/** Ticks until the smoother lands on the level (the tick that reaches it counts). */
+int ticksToFall (BaseAudioProcessor& p, Update update, juce::SmoothedValue<float>& s, float level)
+{
+    for (int tick = 1; tick < 1000; ++tick)
     {
-        for (int tick = 1; tick < 1000; ++tick)
-        {
-            (p.*update) (s, level);
-            if (s.getCurrentValue() == level && tick > 1)
-                return tick - 1;
-        }
-        return -1;
+        (p.*update) (s, level);
+        if (s.getCurrentValue() == level && tick > 1)
+            return tick - 1;
     }
+    return -1;
+}
 } // namespace
 
 TEST (MeterSmoothers, RiseAtOnceFallLinearly)

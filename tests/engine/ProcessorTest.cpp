@@ -4,27 +4,27 @@
 
 namespace
 {
-    using Set = juce::AudioChannelSet;
+using Set = juce::AudioChannelSet;
 
-    struct LayoutCase
-    {
-        const char* name;
-        Set mainIn, mainOut, sideChain;
-        bool accepted;
-    };
+struct LayoutCase
+{
+    const char* name;
+    Set mainIn, mainOut, sideChain;
+    bool accepted;
+};
 
-    const LayoutCase layoutCases[] = {
-        { "mono/mono", Set::mono(), Set::mono(), Set::stereo(), true },
-        { "stereo/stereo", Set::stereo(), Set::stereo(), Set::stereo(), true },
-        { "stereo/stereo, mono side chain", Set::stereo(), Set::stereo(), Set::mono(), true },
-        { "stereo/stereo, side chain disabled", Set::stereo(), Set::stereo(), Set::disabled(), true },
-        { "mono/mono, side chain disabled", Set::mono(), Set::mono(), Set::disabled(), true },
-        { "mono in, stereo out", Set::mono(), Set::stereo(), Set::stereo(), false },
-        { "stereo in, mono out", Set::stereo(), Set::mono(), Set::stereo(), false },
-        { "LCR/LCR", Set::createLCR(), Set::createLCR(), Set::stereo(), false },
-        { "quad/quad", Set::quadraphonic(), Set::quadraphonic(), Set::disabled(), false },
-        { "disabled output", Set::disabled(), Set::disabled(), Set::stereo(), false },
-    };
+const LayoutCase layoutCases[] = {
+    { "mono/mono", Set::mono(), Set::mono(), Set::stereo(), true },
+    { "stereo/stereo", Set::stereo(), Set::stereo(), Set::stereo(), true },
+    { "stereo/stereo, mono side chain", Set::stereo(), Set::stereo(), Set::mono(), true },
+    { "stereo/stereo, side chain disabled", Set::stereo(), Set::stereo(), Set::disabled(), true },
+    { "mono/mono, side chain disabled", Set::mono(), Set::mono(), Set::disabled(), true },
+    { "mono in, stereo out", Set::mono(), Set::stereo(), Set::stereo(), false },
+    { "stereo in, mono out", Set::stereo(), Set::mono(), Set::stereo(), false },
+    { "LCR/LCR", Set::createLCR(), Set::createLCR(), Set::stereo(), false },
+    { "quad/quad", Set::quadraphonic(), Set::quadraphonic(), Set::disabled(), false },
+    { "disabled output", Set::disabled(), Set::disabled(), Set::stereo(), false },
+};
 } // namespace
 
 TEST (Processor, BusLayoutsAcceptedAndRefused)
@@ -131,7 +131,8 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
     }
 
     // Ramp lengths: 0.02 s for the crossovers, 0.2 s for bands, 0.3 s for input/output.
-    auto stepsToReach = [] (juce::SmoothedValue<float> s, float target) {
+    auto stepsToReach = [] (juce::SmoothedValue<float> s, float target)
+    {
         s.setTargetValue (target);
         int steps = 0;
         while (s.isSmoothing())
