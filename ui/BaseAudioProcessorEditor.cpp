@@ -1,5 +1,6 @@
 #include "BaseAudioProcessorEditor.h"
 #include "EmbeddedPicture.h"
+#include "engine/ParamKeys.h"
 #include "engine/ParamNames.h"
 
 #include <cmath>
@@ -190,7 +191,7 @@ void BaseAudioProcessorEditor::createAttachments()
 {
     auto& tree = baseProcessor.parameters;
 
-    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, int key, juce::Slider& slider)
+    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, ParamKey::Key key, juce::Slider& slider)
     {
         const auto& id = ParamNames().at (key);
         holder.reset();
@@ -199,7 +200,7 @@ void BaseAudioProcessorEditor::createAttachments()
             holder = std::make_unique<SliderAttachment> (tree, id, slider);
     };
 
-    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, int key, juce::Button& button)
+    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, ParamKey::Key key, juce::Button& button)
     {
         const auto& id = ParamNames().at (key);
         holder.reset();
@@ -210,48 +211,48 @@ void BaseAudioProcessorEditor::createAttachments()
 
     const auto bands = bandsInOrder();
 
-    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, int firstKey, juce::Slider BandParameters::*control)
+    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, BandParam parameter, juce::Slider BandParameters::*control)
     {
         for (int band = 0; band < 3; ++band)
-            bindSlider (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+            bindSlider (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
     };
 
-    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, int firstKey, juce::ToggleButton BandParameters::*control)
+    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, BandParam parameter, juce::ToggleButton BandParameters::*control)
     {
         for (int band = 0; band < 3; ++band)
-            bindButton (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+            bindButton (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
     };
 
-    bindSlider (lowCrossoverAttachment, 0, lowCrossoverSlider);
-    bindSlider (highCrossoverAttachment, 1, highCrossoverSlider);
-    bindBandSliders (thresholdAttachments, 2, &BandParameters::thresholdSlider);
-    bindBandSliders (ratioAttachments, 5, &BandParameters::ratioSlider);
-    bindBandSliders (attackAttachments, 8, &BandParameters::attackSlider);
-    bindBandSliders (releaseAttachments, 11, &BandParameters::releaseSlider);
-    bindBandSliders (syncChoiceAttachments, 47, &BandParameters::syncChoiceSlider);
-    bindBandSliders (mixAttachments, 17, &BandParameters::mixSlider);
-    bindSlider (masterInAttachment, 66, masterInSlider);
-    bindSlider (masterOutAttachment, 65, masterOutSlider);
-    bindBandSliders (driveAttachments, 62, &BandParameters::driveSlider);
-    bindBandSliders (outputAttachments, 20, &BandParameters::outputSlider);
-    bindBandSliders (output2Attachments, 23, &BandParameters::output2Slider);
+    bindSlider (lowCrossoverAttachment, ParamKey::lowMidCrossover, lowCrossoverSlider);
+    bindSlider (highCrossoverAttachment, ParamKey::midHighCrossover, highCrossoverSlider);
+    bindBandSliders (thresholdAttachments, BandParam::threshold, &BandParameters::thresholdSlider);
+    bindBandSliders (ratioAttachments, BandParam::ratio, &BandParameters::ratioSlider);
+    bindBandSliders (attackAttachments, BandParam::attack, &BandParameters::attackSlider);
+    bindBandSliders (releaseAttachments, BandParam::release, &BandParameters::releaseSlider);
+    bindBandSliders (syncChoiceAttachments, BandParam::syncChoices, &BandParameters::syncChoiceSlider);
+    bindBandSliders (mixAttachments, BandParam::mix, &BandParameters::mixSlider);
+    bindSlider (masterInAttachment, ParamKey::masterIn, masterInSlider);
+    bindSlider (masterOutAttachment, ParamKey::masterOut, masterOutSlider);
+    bindBandSliders (driveAttachments, BandParam::drive, &BandParameters::driveSlider);
+    bindBandSliders (outputAttachments, BandParam::output, &BandParameters::outputSlider);
+    bindBandSliders (output2Attachments, BandParam::output2, &BandParameters::output2Slider);
 
-    bindBandButtons (bypassAttachments, 26, &BandParameters::bypassButton);
-    bindBandButtons (soloAttachments, 29, &BandParameters::soloButton);
-    bindBandButtons (autoMakeupAttachments, 32, &BandParameters::autoButton);
-    bindBandButtons (sidechainAttachments, 41, &BandParameters::sideChainButton);
-    bindBandButtons (syncReleaseAttachments, 44, &BandParameters::syncButton);
-    bindBandButtons (overdriveAttachments, 59, &BandParameters::overdriveButton);
-    bindButton (autoGainAttachment, 67, autoGainButton);
-    bindButton (oversamplingAttachment, 68, oversamplingButton);
+    bindBandButtons (bypassAttachments, BandParam::bypass, &BandParameters::bypassButton);
+    bindBandButtons (soloAttachments, BandParam::solo, &BandParameters::soloButton);
+    bindBandButtons (autoMakeupAttachments, BandParam::autoMakeup, &BandParameters::autoButton);
+    bindBandButtons (sidechainAttachments, BandParam::sidechain, &BandParameters::sideChainButton);
+    bindBandButtons (syncReleaseAttachments, BandParam::syncRelease, &BandParameters::syncButton);
+    bindBandButtons (overdriveAttachments, BandParam::shouldOverdrive, &BandParameters::overdriveButton);
+    bindButton (autoGainAttachment, ParamKey::autoMakeupMaster, autoGainButton);
+    bindButton (oversamplingAttachment, ParamKey::oversamplingMaster, oversamplingButton);
     // The guard must be called before each factor toggle's attachment, so it
     // registers right after that attachment exists.
-    bindButton (os4xAttachment, 69, os4xButton);
+    bindButton (os4xAttachment, ParamKey::os4xMaster, os4xButton);
     factorButtonGuard.listenTo (os4xButton);
-    bindButton (os8xAttachment, 70, os8xButton);
+    bindButton (os8xAttachment, ParamKey::os8xMaster, os8xButton);
     factorButtonGuard.listenTo (os8xButton);
     factorButtonGuard.showUsedFactor();
-    bindButton (masterBypassAttachment, 71, masterBypassButton);
+    bindButton (masterBypassAttachment, ParamKey::masterBypass, masterBypassButton);
 }
 
 double BaseAudioProcessorEditor::usableScaleFactor (double stored)

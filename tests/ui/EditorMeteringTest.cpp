@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE (feeder.waitForMoreBlocks (2));
     }
 
-    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+    void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
 
     float smoother (int index) const { return processor.meterSmoothers[(size_t) index].getCurrentValue(); }
 
@@ -287,8 +287,8 @@ TEST_F (EditorMetering, MonoBusShowsTheSameLevelLeftAndRight)
 TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 {
     // The mid band compresses hard: threshold -30 dB, ratio 4.
-    setValue (3, -30.0f);
-    setParam (6, param (6).convertTo0to1 (3.0f)); // "4" is the fourth ratio
+    setValue (ParamKey::thresholdMid, -30.0f);
+    setParam (ParamKey::ratioMid, param (ParamKey::ratioMid).convertTo0to1 (3.0f)); // "4" is the fourth ratio
     prepare();
     openQuietEditor();
 
@@ -313,7 +313,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 
     // Bypass, and let the audio thread finish every block that still saw the
     // band active: from then on nothing writes the band's reduction.
-    setParam (27, 1.0f); // Bypass Mid Band
+    setParam (ParamKey::bypassMid, 1.0f);
     ASSERT_TRUE (feeder.waitUntil ([&]
                                    { return mid.isBypassed.load(); }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
@@ -330,7 +330,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
     EXPECT_EQ (needle (1), 0.0f);
 
     // A new threshold changes the estimate, but the bypassed panel keeps its value.
-    setValue (3, -50.0f);
+    setValue (ParamKey::thresholdMid, -50.0f);
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
 
     for (int k = 0; k < 20; ++k)
@@ -350,7 +350,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
 {
     setLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
-    setParam (42, 1.0f); // Sidechain Mid Band
+    setParam (ParamKey::sidechainMid, 1.0f);
     prepare();
     openQuietEditor();
 
@@ -374,7 +374,7 @@ TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
     EXPECT_LT (display.bandLevels[0], -35.0f);
 
     // Switched off again: the display goes back to the band's own level.
-    setParam (42, 0.0f);
+    setParam (ParamKey::sidechainMid, 0.0f);
     tick();
     EXPECT_EQ (display.bandLevels[1], smoother (4));
     EXPECT_LT (display.bandLevels[1], -35.0f);
@@ -382,7 +382,7 @@ TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
 
 TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
 {
-    setValue (2, -30.0f); // the low band compresses
+    setValue (ParamKey::thresholdLow, -30.0f); // the low band compresses
     prepare();
     openQuietEditor();
 
@@ -393,7 +393,7 @@ TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
     ASSERT_GT (editor->inputMeter.leftBar.level, -20.0f);
     ASSERT_LT (needle (0), -1.0f);
 
-    setParam (71, 1.0f); // Master Bypass
+    setParam (ParamKey::masterBypass, 1.0f);
     ASSERT_TRUE (feeder.waitUntil ([&]
                                    { return processor.compressors[0].isBypassed.load(); }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
