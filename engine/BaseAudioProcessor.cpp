@@ -101,7 +101,7 @@ void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     for (size_t i = 0; i < meterSmoothers.size(); ++i)
     {
-        const double rampSeconds = i < 6 ? 0.2 : 0.3;
+        const double rampSeconds = MeterSlot::showsABand (i) ? 0.2 : 0.3;
         meterSmoothers[i].reset ((int) std::floor (rampSeconds * sampleRate));
         meterSmoothers[i].setCurrentAndTargetValue (-60.0f);
     }
@@ -210,19 +210,19 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
                 compressors[b].sideChainBuffer.makeCopyOf (sideChainBandBuffers[b], true);
 
         for (size_t b = 0; b < numBands; ++b)
-            levelQueues[5 + b].push (sideChainBandBuffers[b]);
+            levelQueues[LevelQueueSlot::sideChainBand ((int) b)].push (sideChainBandBuffers[b]);
     }
 
     updateParameters (main.getNumSamples());
 
     juce::dsp::AudioBlock<float> mainBlock (main);
     inputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
-    levelQueues[0].push (main);
+    levelQueues[LevelQueueSlot::input].push (main);
 
     splitIntoBands (main, bandFilters, bandBuffers);
 
     for (size_t b = 0; b < numBands; ++b)
-        levelQueues[2 + b].push (bandBuffers[b]);
+        levelQueues[LevelQueueSlot::band ((int) b)].push (bandBuffers[b]);
 
     for (size_t b = 0; b < numBands; ++b)
     {
@@ -270,7 +270,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     }
 
     outputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
-    levelQueues[1].push (main);
+    levelQueues[LevelQueueSlot::output].push (main);
 }
 
 void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,

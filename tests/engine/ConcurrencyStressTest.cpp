@@ -88,7 +88,7 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
         } });
 
     // This thread plays the message thread: the editor's tick and the processor's timer.
-    juce::AudioBuffer<float> levels[8];
+    juce::AudioBuffer<float> levels[LevelQueueSlot::count];
     int ticks = 0;
     const auto enoughDone = [&]
     { return Clock::now() >= minimumEnd && blocks.load() >= 1000 && ticks >= 100; };
@@ -105,12 +105,12 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
                 return juce::jmax (-60.0f, juce::Decibels::gainToDecibels (b.getNumSamples() > 0 ? b.getMagnitude (0, b.getNumSamples()) : 0.0f));
             };
 
-            p.updateInputMeter (p.meterSmoothers[6], levelOf (levels[0]));
-            p.updateLowBandMeter (p.meterSmoothers[3], levelOf (levels[2]));
-            p.updateMidBandMeter (p.meterSmoothers[4], levelOf (levels[3]));
-            p.updateHighBandMeter (p.meterSmoothers[5], levelOf (levels[4]));
-            p.updateLowBandMeter (p.meterSmoothers[0], levelOf (levels[5]));
-            p.updateOutputMeter (p.meterSmoothers[8], levelOf (levels[1]));
+            p.updateInputMeter (p.meterSmoothers[MeterSlot::inputLeft], levelOf (levels[LevelQueueSlot::input]));
+            p.updateLowBandMeter (p.meterSmoothers[MeterSlot::lowBand], levelOf (levels[LevelQueueSlot::lowBand]));
+            p.updateMidBandMeter (p.meterSmoothers[MeterSlot::midBand], levelOf (levels[LevelQueueSlot::midBand]));
+            p.updateHighBandMeter (p.meterSmoothers[MeterSlot::highBand], levelOf (levels[LevelQueueSlot::highBand]));
+            p.updateLowBandMeter (p.meterSmoothers[MeterSlot::sideChainLow], levelOf (levels[LevelQueueSlot::sideChainLow]));
+            p.updateOutputMeter (p.meterSmoothers[MeterSlot::outputLeft], levelOf (levels[LevelQueueSlot::output]));
 
             for (auto& s : p.meterSmoothers)
                 EXPECT_TRUE (std::isfinite (s.getCurrentValue()));

@@ -116,7 +116,7 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
 
     *p.lowMidCrossoverParam = 900.0f;
     p.lowMidCrossoverSmoother.setTargetValue (900.0f);
-    p.meterSmoothers[3].setCurrentAndTargetValue (-3.0f);
+    p.meterSmoothers[MeterSlot::lowBand].setCurrentAndTargetValue (-3.0f);
 
     // A second preparation at another rate puts everything back to its resting values.
     p.prepareToPlay (44100.0, 256);
@@ -143,10 +143,10 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
         return steps;
     };
     EXPECT_EQ (stepsToReach (p.lowMidCrossoverSmoother, 1000.0f), 882);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[0], -10.0f), 8820);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[5], -10.0f), 8820);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[6], -10.0f), 13230);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[9], -10.0f), 13230);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::sideChainLow], -10.0f), 8820);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::highBand], -10.0f), 8820);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::inputLeft], -10.0f), 13230);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::outputRight], -10.0f), 13230);
 
     // Working buffers are sized for two channels even on a mono host layout.
     for (auto& b : p.bandBuffers)

@@ -279,9 +279,9 @@ TEST (SignalPath, SideChainReachesOnlyTheBandsThatListen)
     fill();
     p.processBlock (buffer, midi);
 
-    EXPECT_EQ (p.levelQueues[5].getNumReady(), 1);
-    EXPECT_EQ (p.levelQueues[6].getNumReady(), 1);
-    EXPECT_EQ (p.levelQueues[7].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainLow].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainMid].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainHigh].getNumReady(), 1);
     EXPECT_GT (peak (p.compressors[0].sideChainBuffer), 0.1f);
     EXPECT_EQ (peak (p.compressors[1].sideChainBuffer), 0.0f);
     EXPECT_GT (peak (p.compressors[2].sideChainBuffer), 0.1f);
@@ -330,7 +330,7 @@ TEST (SignalPath, SideChainOnWithoutSideChainInputDetectsTheBandItself)
             EXPECT_EQ (low.gainComputer.gainReduction.load(), 0.0f);
         else
             EXPECT_LT (low.gainComputer.gainReduction.load(), -3.0f);
-        EXPECT_EQ (p.levelQueues[5].getNumReady(), busEnabled ? 1 : 0);
+        EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainLow].getNumReady(), busEnabled ? 1 : 0);
     }
 }
 
@@ -347,7 +347,7 @@ TEST (SignalPath, MonoBusCarriesOneChannelThroughout)
     for (auto& b : p.bandBuffers)
         EXPECT_EQ (b.getNumChannels(), 1);
     juce::AudioBuffer<float> pulled;
-    ASSERT_TRUE (p.levelQueues[0].pull (pulled));
+    ASSERT_TRUE (p.levelQueues[LevelQueueSlot::input].pull (pulled));
     EXPECT_EQ (pulled.getNumChannels(), 1);
     EXPECT_NEAR (toneAmplitude (signal.getReadPointer (0) + 12000, 12000, 1000.0, rate), 0.1, 0.002);
 }
@@ -365,7 +365,7 @@ TEST (SignalPath, ZeroLengthBlocksChangeNothing)
 
     EXPECT_FLOAT_EQ (p.lowMidCrossoverSmoother.getCurrentValue(), 500.0f);
     juce::AudioBuffer<float> pulled (2, 16);
-    ASSERT_TRUE (p.levelQueues[0].pull (pulled));
+    ASSERT_TRUE (p.levelQueues[LevelQueueSlot::input].pull (pulled));
     EXPECT_EQ (pulled.getNumSamples(), 0);
     for (auto& c : p.compressors)
         EXPECT_EQ (c.gainComputer.gainReduction.load(), 0.0f);

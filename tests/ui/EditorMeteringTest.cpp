@@ -88,7 +88,7 @@ protected:
 
     void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
 
-    float smoother (int index) const { return processor.meterSmoothers[(size_t) index].getCurrentValue(); }
+    float smoother (size_t slot) const { return processor.meterSmoothers[slot].getCurrentValue(); }
 
     void setLayout (const juce::AudioChannelSet& main, const juce::AudioChannelSet& sideChain)
     {
@@ -126,8 +126,8 @@ TEST_F (EditorMetering, MetersRiseAtOnceAndFallAsTheSmoothersSay)
         // Each band holds one of the three equal components (about -9.5 dB
         // below the sum's peak, give or take the crossovers' slopes).
         EXPECT_GT (bandMeter (b), loud - 16.0f);
-        EXPECT_EQ (bandMeter (b), smoother (3 + b));
-        EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], smoother (3 + b));
+        EXPECT_EQ (bandMeter (b), smoother (MeterSlot::band (b)));
+        EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], smoother (MeterSlot::band (b)));
     }
 
     tick();
@@ -234,8 +234,8 @@ TEST_F (EditorMetering, NothingProcessedLeavesEveryMeterAtTheFloor)
                 EXPECT_EQ (needle (b), 0.0f) << "band " << b;
             }
 
-            for (int i = 0; i < 10; ++i)
-                EXPECT_EQ (smoother (i), floorDb) << "smoother " << i;
+            for (size_t slot = 0; slot < MeterSlot::count; ++slot)
+                EXPECT_EQ (smoother (slot), floorDb) << "smoother " << slot;
         }
 
         editor.reset();
@@ -363,20 +363,20 @@ TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
     tick();
 
     auto& display = editor->frequencyVisualizer;
-    EXPECT_EQ (display.bandLevels[1], smoother (1));
+    EXPECT_EQ (display.bandLevels[1], smoother (MeterSlot::sideChainMid));
     EXPECT_GT (display.bandLevels[1], -20.0f);
-    EXPECT_EQ (bandMeter (1), smoother (4));
+    EXPECT_EQ (bandMeter (1), smoother (MeterSlot::midBand));
     EXPECT_LT (bandMeter (1), -35.0f);
 
     // Bands without the side chain show their own level on the display.
-    EXPECT_EQ (display.bandLevels[0], smoother (3));
-    EXPECT_EQ (display.bandLevels[2], smoother (5));
+    EXPECT_EQ (display.bandLevels[0], smoother (MeterSlot::lowBand));
+    EXPECT_EQ (display.bandLevels[2], smoother (MeterSlot::highBand));
     EXPECT_LT (display.bandLevels[0], -35.0f);
 
     // Switched off again: the display goes back to the band's own level.
     setParam (ParamKey::sidechainMid, 0.0f);
     tick();
-    EXPECT_EQ (display.bandLevels[1], smoother (4));
+    EXPECT_EQ (display.bandLevels[1], smoother (MeterSlot::midBand));
     EXPECT_LT (display.bandLevels[1], -35.0f);
 }
 
@@ -417,8 +417,8 @@ TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
 
     // Audio still passes, at full level.
     juce::AudioBuffer<float> latest;
-    processor.levelQueues[1].pull (latest);
+    processor.levelQueues[LevelQueueSlot::output].pull (latest);
     ASSERT_TRUE (feeder.waitForMoreBlocks (2));
-    ASSERT_TRUE (processor.levelQueues[1].pull (latest));
+    ASSERT_TRUE (processor.levelQueues[LevelQueueSlot::output].pull (latest));
     EXPECT_GT (latest.getMagnitude (0, latest.getNumSamples()), 0.3f);
 }
