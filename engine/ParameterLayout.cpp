@@ -1,3 +1,4 @@
+#include "AutoTimeEntry.h"
 #include "BaseAudioProcessor.h"
 #include "ParamKeys.h"
 #include "ParamNames.h"
@@ -64,8 +65,8 @@ struct LayoutBuilder
     }
 };
 
-/** Entry texts are the numbers in JUCE's shortest decimal form ("1.5", "2",
-    "9999"); the audio code turns the chosen text back into a number. */
+/** Entry texts are the numbers in JUCE's shortest decimal form ("1.5", "2");
+    the audio code turns the chosen text back into a number. */
 juce::StringArray numberList (std::initializer_list<double> numbers)
 {
     juce::StringArray texts;
@@ -87,8 +88,8 @@ juce::NormalisableRange<float> crossoverRange (float start, float end, float cen
 juce::AudioProcessorValueTreeState::ParameterLayout BaseAudioProcessor::createParameterLayout()
 {
     const auto ratios = numberList ({ 1.5, 2.0, 3.0, 4.0, 6.0 });
-    const auto attacks = numberList ({ 1.0, 2.5, 5.0, 10.0, 25.0, 9999.0 });
-    const auto releases = numberList ({ 80.0, 150.0, 250.0, 500.0, 1000.0, 9999.0 });
+    const auto attacks = numberList ({ 1.0, 2.5, 5.0, 10.0, 25.0, AutoTimeEntry::number });
+    const auto releases = numberList ({ 80.0, 150.0, 250.0, 500.0, 1000.0, AutoTimeEntry::number });
     const auto syncChoices = numberList ({ 0.5, 1.0, 2.0, 4.0, 8.0, 16.0 });
 
     LayoutBuilder b;

@@ -1,4 +1,5 @@
 #include "SimpleCompressor.h"
+#include "AutoTimeEntry.h"
 #include "SampleGuard.h"
 
 #include <cmath>
@@ -118,11 +119,11 @@ void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
     else
     {
         const auto release = releaseNumbers.valueOf (*releaseParam);
-        gainComputer.setReleaseTime (release == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
+        gainComputer.setReleaseTime (release == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
     }
 
     const auto attack = attackNumbers.valueOf (*attackParam);
-    gainComputer.setAttackTime (attack == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
+    gainComputer.setAttackTime (attack == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
 
     gainComputer.setThreshold (thresholdParam->get());
     gainComputer.setRatio (ratioNumbers.valueOf (*ratioParam));

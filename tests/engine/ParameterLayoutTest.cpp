@@ -1,4 +1,6 @@
+#include "engine/AutoTimeEntry.h"
 #include "engine/BaseAudioProcessor.h"
+#include "engine/ChoiceNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,21 @@ TEST_F (ParameterLayoutTest, EveryListEntryReadsBackAsItsNumber)
         for (int i = 0; i < c->choices.size(); ++i)
             EXPECT_EQ ((float) c->choices[i].getDoubleValue(), it->second[(size_t) i]) << c->choices[i];
     }
+}
+
+TEST_F (ParameterLayoutTest, TimeListsEndInTheAutomaticEntry)
+{
+    // The audio code recognises automatic timing by this number alone.
+    for (auto& c : processor.compressors)
+        for (auto* list : { c.attackParam, c.releaseParam })
+        {
+            SCOPED_TRACE (list->getParameterID());
+            const auto last = list->choices.size() - 1;
+            EXPECT_EQ (list->choices[last], AutoTimeEntry::text());
+
+            *list = last;
+            EXPECT_EQ (ChoiceNumbers().valueOf (*list), AutoTimeEntry::number);
+        }
 }
 
 TEST_F (ParameterLayoutTest, FreshInstanceDefaults)

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/AutoTimeEntry.h"
 #include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST_F (BandFixture, SyncedReleaseFollowsTheHostTempo)
 TEST_F (BandFixture, AutomaticTimesComeFromTheAnalyser)
 {
     // Release defaults to its automatic entry; attack set to automatic too.
-    setChoice (c.attackParam, "9999");
+    setChoice (c.attackParam, AutoTimeEntry::text());
     c.autoTimeAnalyser.autoAttack = 0.04;
     c.autoTimeAnalyser.autoRelease = 0.7;
     c.updateCompressorSettings (nullptr);
