@@ -4,6 +4,7 @@
 #include "engine/ParamNames.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -191,68 +192,56 @@ void BaseAudioProcessorEditor::createAttachments()
 {
     auto& tree = baseProcessor.parameters;
 
-    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, ParamKey::Key key, juce::Slider& slider)
+    // Sliders and buttons alike: the holder's type says which attachment it holds.
+    const auto bind = [&tree] (auto& holder, ParamKey::Key key, auto& control)
     {
+        using Attachment = typename std::decay_t<decltype (holder)>::element_type;
         const auto& id = ParamNames().at (key);
         holder.reset();
 
         if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<SliderAttachment> (tree, id, slider);
-    };
-
-    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, ParamKey::Key key, juce::Button& button)
-    {
-        const auto& id = ParamNames().at (key);
-        holder.reset();
-
-        if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<ButtonAttachment> (tree, id, button);
+            holder = std::make_unique<Attachment> (tree, id, control);
     };
 
     const auto bands = bandsInOrder();
 
-    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, BandParam parameter, juce::Slider BandParameters::*control)
+    // `control` points to the member of BandParameters that shows the parameter.
+    const auto bindBands = [&] (auto& holders, BandParam parameter, auto control)
     {
         for (int band = 0; band < 3; ++band)
-            bindSlider (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
+            bind (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
     };
 
-    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, BandParam parameter, juce::ToggleButton BandParameters::*control)
-    {
-        for (int band = 0; band < 3; ++band)
-            bindButton (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
-    };
+    bind (lowCrossoverAttachment, ParamKey::lowMidCrossover, lowCrossoverSlider);
+    bind (highCrossoverAttachment, ParamKey::midHighCrossover, highCrossoverSlider);
+    bindBands (thresholdAttachments, BandParam::threshold, &BandParameters::thresholdSlider);
+    bindBands (ratioAttachments, BandParam::ratio, &BandParameters::ratioSlider);
+    bindBands (attackAttachments, BandParam::attack, &BandParameters::attackSlider);
+    bindBands (releaseAttachments, BandParam::release, &BandParameters::releaseSlider);
+    bindBands (syncChoiceAttachments, BandParam::syncChoices, &BandParameters::syncChoiceSlider);
+    bindBands (mixAttachments, BandParam::mix, &BandParameters::mixSlider);
+    bind (masterInAttachment, ParamKey::masterIn, masterInSlider);
+    bind (masterOutAttachment, ParamKey::masterOut, masterOutSlider);
+    bindBands (driveAttachments, BandParam::drive, &BandParameters::driveSlider);
+    bindBands (outputAttachments, BandParam::output, &BandParameters::outputSlider);
+    bindBands (output2Attachments, BandParam::output2, &BandParameters::output2Slider);
 
-    bindSlider (lowCrossoverAttachment, ParamKey::lowMidCrossover, lowCrossoverSlider);
-    bindSlider (highCrossoverAttachment, ParamKey::midHighCrossover, highCrossoverSlider);
-    bindBandSliders (thresholdAttachments, BandParam::threshold, &BandParameters::thresholdSlider);
-    bindBandSliders (ratioAttachments, BandParam::ratio, &BandParameters::ratioSlider);
-    bindBandSliders (attackAttachments, BandParam::attack, &BandParameters::attackSlider);
-    bindBandSliders (releaseAttachments, BandParam::release, &BandParameters::releaseSlider);
-    bindBandSliders (syncChoiceAttachments, BandParam::syncChoices, &BandParameters::syncChoiceSlider);
-    bindBandSliders (mixAttachments, BandParam::mix, &BandParameters::mixSlider);
-    bindSlider (masterInAttachment, ParamKey::masterIn, masterInSlider);
-    bindSlider (masterOutAttachment, ParamKey::masterOut, masterOutSlider);
-    bindBandSliders (driveAttachments, BandParam::drive, &BandParameters::driveSlider);
-    bindBandSliders (outputAttachments, BandParam::output, &BandParameters::outputSlider);
-    bindBandSliders (output2Attachments, BandParam::output2, &BandParameters::output2Slider);
-
-    bindBandButtons (bypassAttachments, BandParam::bypass, &BandParameters::bypassButton);
-    bindBandButtons (soloAttachments, BandParam::solo, &BandParameters::soloButton);
-    bindBandButtons (autoMakeupAttachments, BandParam::autoMakeup, &BandParameters::autoButton);
-    bindBandButtons (sidechainAttachments, BandParam::sidechain, &BandParameters::sideChainButton);
-    bindBandButtons (syncReleaseAttachments, BandParam::syncRelease, &BandParameters::syncButton);
-    bindBandButtons (overdriveAttachments, BandParam::shouldOverdrive, &BandParameters::overdriveButton);
-    bindButton (autoGainAttachment, ParamKey::autoMakeupMaster, autoGainButton);
-    bindButton (oversamplingAttachment, ParamKey::oversamplingMaster, oversamplingButton);
+    bindBands (bypassAttachments, BandParam::bypass, &BandParameters::bypassButton);
+    bindBands (soloAttachments, BandParam::solo, &BandParameters::soloButton);
+    bindBands (autoMakeupAttachments, BandParam::autoMakeup, &BandParameters::autoButton);
+    bindBands (sidechainAttachments, BandParam::sidechain, &BandParameters::sideChainButton);
+    bindBands (syncReleaseAttachments, BandParam::syncRelease, &BandParameters::syncButton);
+    bindBands (overdriveAttachments, BandParam::shouldOverdrive, &BandParameters::overdriveButton);
+    bind (autoGainAttachment, ParamKey::autoMakeupMaster, autoGainButton);
+    bind (oversamplingAttachment, ParamKey::oversamplingMaster, oversamplingButton);
     // The guard must be called before each factor toggle's attachment, so it
     // registers right after that attachment exists.
-    bindButton (os4xAttachment, ParamKey::os4xMaster, os4xButton);
+    bind (os4xAttachment, ParamKey::os4xMaster, os4xButton);
     factorButtonGuard.listenTo (os4xButton);
-    bindButton (os8xAttachment, ParamKey::os8xMaster, os8xButton);
+    bind (os8xAttachment, ParamKey::os8xMaster, os8xButton);
     factorButtonGuard.listenTo (os8xButton);
     factorButtonGuard.showUsedFactor();
-    bindButton (masterBypassAttachment, ParamKey::masterBypass, masterBypassButton);
+    bind (masterBypassAttachment, ParamKey::masterBypass, masterBypassButton);
 }
 
 double BaseAudioProcessorEditor::usableScaleFactor (double stored)
