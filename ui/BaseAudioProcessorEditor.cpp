@@ -1,9 +1,11 @@
 #include "BaseAudioProcessorEditor.h"
 #include "EmbeddedPicture.h"
+#include "engine/ParamKeys.h"
 #include "engine/ParamNames.h"
 #include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -186,68 +188,56 @@ void BaseAudioProcessorEditor::createAttachments()
 {
     auto& tree = baseProcessor.parameters;
 
-    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, int key, juce::Slider& slider)
+    // Sliders and buttons alike: the holder's type says which attachment it holds.
+    const auto bind = [&tree] (auto& holder, ParamKey::Key key, auto& control)
     {
+        using Attachment = typename std::decay_t<decltype (holder)>::element_type;
         const auto& id = ParamNames().at (key);
         holder.reset();
 
         if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<SliderAttachment> (tree, id, slider);
-    };
-
-    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, int key, juce::Button& button)
-    {
-        const auto& id = ParamNames().at (key);
-        holder.reset();
-
-        if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<ButtonAttachment> (tree, id, button);
+            holder = std::make_unique<Attachment> (tree, id, control);
     };
 
     const auto bands = bandsInOrder();
 
-    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, int firstKey, juce::Slider BandParameters::*control)
+    // `control` points to the member of BandParameters that shows the parameter.
+    const auto bindBands = [&] (auto& holders, BandParam parameter, auto control)
     {
         for (int band = 0; band < 3; ++band)
-            bindSlider (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+            bind (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
     };
 
-    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, int firstKey, juce::ToggleButton BandParameters::*control)
-    {
-        for (int band = 0; band < 3; ++band)
-            bindButton (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
-    };
+    bind (lowCrossoverAttachment, ParamKey::lowMidCrossover, lowCrossoverSlider);
+    bind (highCrossoverAttachment, ParamKey::midHighCrossover, highCrossoverSlider);
+    bindBands (thresholdAttachments, BandParam::threshold, &BandParameters::thresholdSlider);
+    bindBands (ratioAttachments, BandParam::ratio, &BandParameters::ratioSlider);
+    bindBands (attackAttachments, BandParam::attack, &BandParameters::attackSlider);
+    bindBands (releaseAttachments, BandParam::release, &BandParameters::releaseSlider);
+    bindBands (syncChoiceAttachments, BandParam::syncChoices, &BandParameters::syncChoiceSlider);
+    bindBands (mixAttachments, BandParam::mix, &BandParameters::mixSlider);
+    bind (masterInAttachment, ParamKey::masterIn, masterInSlider);
+    bind (masterOutAttachment, ParamKey::masterOut, masterOutSlider);
+    bindBands (driveAttachments, BandParam::drive, &BandParameters::driveSlider);
+    bindBands (outputAttachments, BandParam::output, &BandParameters::outputSlider);
+    bindBands (output2Attachments, BandParam::output2, &BandParameters::output2Slider);
 
-    bindSlider (lowCrossoverAttachment, 0, lowCrossoverSlider);
-    bindSlider (highCrossoverAttachment, 1, highCrossoverSlider);
-    bindBandSliders (thresholdAttachments, 2, &BandParameters::thresholdSlider);
-    bindBandSliders (ratioAttachments, 5, &BandParameters::ratioSlider);
-    bindBandSliders (attackAttachments, 8, &BandParameters::attackSlider);
-    bindBandSliders (releaseAttachments, 11, &BandParameters::releaseSlider);
-    bindBandSliders (syncChoiceAttachments, 47, &BandParameters::syncChoiceSlider);
-    bindBandSliders (mixAttachments, 17, &BandParameters::mixSlider);
-    bindSlider (masterInAttachment, 66, masterInSlider);
-    bindSlider (masterOutAttachment, 65, masterOutSlider);
-    bindBandSliders (driveAttachments, 62, &BandParameters::driveSlider);
-    bindBandSliders (outputAttachments, 20, &BandParameters::outputSlider);
-    bindBandSliders (output2Attachments, 23, &BandParameters::output2Slider);
-
-    bindBandButtons (bypassAttachments, 26, &BandParameters::bypassButton);
-    bindBandButtons (soloAttachments, 29, &BandParameters::soloButton);
-    bindBandButtons (autoMakeupAttachments, 32, &BandParameters::autoButton);
-    bindBandButtons (sidechainAttachments, 41, &BandParameters::sideChainButton);
-    bindBandButtons (syncReleaseAttachments, 44, &BandParameters::syncButton);
-    bindBandButtons (overdriveAttachments, 59, &BandParameters::overdriveButton);
-    bindButton (autoGainAttachment, 67, autoGainButton);
-    bindButton (oversamplingAttachment, 68, oversamplingButton);
+    bindBands (bypassAttachments, BandParam::bypass, &BandParameters::bypassButton);
+    bindBands (soloAttachments, BandParam::solo, &BandParameters::soloButton);
+    bindBands (autoMakeupAttachments, BandParam::autoMakeup, &BandParameters::autoButton);
+    bindBands (sidechainAttachments, BandParam::sidechain, &BandParameters::sideChainButton);
+    bindBands (syncReleaseAttachments, BandParam::syncRelease, &BandParameters::syncButton);
+    bindBands (overdriveAttachments, BandParam::shouldOverdrive, &BandParameters::overdriveButton);
+    bind (autoGainAttachment, ParamKey::autoMakeupMaster, autoGainButton);
+    bind (oversamplingAttachment, ParamKey::oversamplingMaster, oversamplingButton);
     // The guard must be called before each factor toggle's attachment, so it
     // registers right after that attachment exists.
-    bindButton (os4xAttachment, 69, os4xButton);
+    bind (os4xAttachment, ParamKey::os4xMaster, os4xButton);
     factorButtonGuard.listenTo (os4xButton);
-    bindButton (os8xAttachment, 70, os8xButton);
+    bind (os8xAttachment, ParamKey::os8xMaster, os8xButton);
     factorButtonGuard.listenTo (os8xButton);
     factorButtonGuard.showUsedFactor();
-    bindButton (masterBypassAttachment, 71, masterBypassButton);
+    bind (masterBypassAttachment, ParamKey::masterBypass, masterBypassButton);
 }
 
 double BaseAudioProcessorEditor::usableScaleFactor (double stored)

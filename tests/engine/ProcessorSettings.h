@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineTestSupport.h"
+#include "engine/AutoTimeEntry.h"
 
 #include <functional>
 #include <memory>
@@ -104,8 +105,8 @@ inline std::vector<ProcessorSetting> everySetting()
           {
               for (auto& c : p.compressors)
               {
-                  setChoice (c.attackParam, "9999");
-                  setChoice (c.releaseParam, "9999");
+                  setChoice (c.attackParam, AutoTimeEntry::text());
+                  setChoice (c.releaseParam, AutoTimeEntry::text());
               }
               *p.autoMakeupMasterParam = true;
           } },
@@ -113,8 +114,8 @@ inline std::vector<ProcessorSetting> everySetting()
           {
               for (auto& c : p.compressors)
               {
-                  setChoice (c.attackParam, "9999");
-                  setChoice (c.releaseParam, "9999");
+                  setChoice (c.attackParam, AutoTimeEntry::text());
+                  setChoice (c.releaseParam, AutoTimeEntry::text());
               }
           } },
         { "overdrive, Mix 0.5", false, false, 0, [] (P& p)

@@ -4,27 +4,27 @@
 
 namespace
 {
-    using Set = juce::AudioChannelSet;
+using Set = juce::AudioChannelSet;
 
-    struct LayoutCase
-    {
-        const char* name;
-        Set mainIn, mainOut, sideChain;
-        bool accepted;
-    };
+struct LayoutCase
+{
+    const char* name;
+    Set mainIn, mainOut, sideChain;
+    bool accepted;
+};
 
-    const LayoutCase layoutCases[] = {
-        { "mono/mono", Set::mono(), Set::mono(), Set::stereo(), true },
-        { "stereo/stereo", Set::stereo(), Set::stereo(), Set::stereo(), true },
-        { "stereo/stereo, mono side chain", Set::stereo(), Set::stereo(), Set::mono(), true },
-        { "stereo/stereo, side chain disabled", Set::stereo(), Set::stereo(), Set::disabled(), true },
-        { "mono/mono, side chain disabled", Set::mono(), Set::mono(), Set::disabled(), true },
-        { "mono in, stereo out", Set::mono(), Set::stereo(), Set::stereo(), false },
-        { "stereo in, mono out", Set::stereo(), Set::mono(), Set::stereo(), false },
-        { "LCR/LCR", Set::createLCR(), Set::createLCR(), Set::stereo(), false },
-        { "quad/quad", Set::quadraphonic(), Set::quadraphonic(), Set::disabled(), false },
-        { "disabled output", Set::disabled(), Set::disabled(), Set::stereo(), false },
-    };
+const LayoutCase layoutCases[] = {
+    { "mono/mono", Set::mono(), Set::mono(), Set::stereo(), true },
+    { "stereo/stereo", Set::stereo(), Set::stereo(), Set::stereo(), true },
+    { "stereo/stereo, mono side chain", Set::stereo(), Set::stereo(), Set::mono(), true },
+    { "stereo/stereo, side chain disabled", Set::stereo(), Set::stereo(), Set::disabled(), true },
+    { "mono/mono, side chain disabled", Set::mono(), Set::mono(), Set::disabled(), true },
+    { "mono in, stereo out", Set::mono(), Set::stereo(), Set::stereo(), false },
+    { "stereo in, mono out", Set::stereo(), Set::mono(), Set::stereo(), false },
+    { "LCR/LCR", Set::createLCR(), Set::createLCR(), Set::stereo(), false },
+    { "quad/quad", Set::quadraphonic(), Set::quadraphonic(), Set::disabled(), false },
+    { "disabled output", Set::disabled(), Set::disabled(), Set::stereo(), false },
+};
 } // namespace
 
 TEST (Processor, BusLayoutsAcceptedAndRefused)
@@ -116,7 +116,7 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
 
     *p.lowMidCrossoverParam = 900.0f;
     p.lowMidCrossoverSmoother.setTargetValue (900.0f);
-    p.meterSmoothers[3].setCurrentAndTargetValue (-3.0f);
+    p.meterSmoothers[MeterSlot::lowBand].setCurrentAndTargetValue (-3.0f);
 
     // A second preparation at another rate puts everything back to its resting values.
     p.prepareToPlay (44100.0, 256);
@@ -131,7 +131,8 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
     }
 
     // Ramp lengths: 0.02 s for the crossovers, 0.2 s for bands, 0.3 s for input/output.
-    auto stepsToReach = [] (juce::SmoothedValue<float> s, float target) {
+    auto stepsToReach = [] (juce::SmoothedValue<float> s, float target)
+    {
         s.setTargetValue (target);
         int steps = 0;
         while (s.isSmoothing())
@@ -142,10 +143,10 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
         return steps;
     };
     EXPECT_EQ (stepsToReach (p.lowMidCrossoverSmoother, 1000.0f), 882);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[0], -10.0f), 8820);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[5], -10.0f), 8820);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[6], -10.0f), 13230);
-    EXPECT_EQ (stepsToReach (p.meterSmoothers[9], -10.0f), 13230);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::sideChainLow], -10.0f), 8820);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::highBand], -10.0f), 8820);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::inputLeft], -10.0f), 13230);
+    EXPECT_EQ (stepsToReach (p.meterSmoothers[MeterSlot::outputRight], -10.0f), 13230);
 
     // Working buffers are sized for two channels even on a mono host layout.
     for (auto& b : p.bandBuffers)

@@ -90,7 +90,7 @@ void writePng (const juce::Image& image, const juce::String& name)
 class EditorAudioSnapshot : public EditorFixture
 {
 protected:
-    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+    void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
 
     /** One editor tick and one step of every widget's peak-hold timer. */
     void tick()
@@ -148,10 +148,10 @@ TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
     // make-up is automatic, so its knob shows the estimate.
     for (int band = 0; band < 3; ++band)
     {
-        setValue (2 + band, -30.0f);
-        setParam (5 + band, param (5 + band).convertTo0to1 (3.0f)); // ratio 4
+        setValue (bandKey (BandParam::threshold, band), -30.0f);
+        setParam (bandKey (BandParam::ratio, band), param (bandKey (BandParam::ratio, band)).convertTo0to1 (3.0f)); // ratio 4
     }
-    setParam (34, 1.0f); // Auto Makeup High Band
+    setParam (ParamKey::autoMakeupHigh, 1.0f);
 
     processor.prepareToPlay (sampleRate, blockSize);
     auto& e = openEditor();

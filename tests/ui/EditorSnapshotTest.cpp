@@ -32,11 +32,11 @@ class EditorSnapshot : public EditorFixture
 TEST_F (EditorSnapshot, FullAndMinimumSize)
 {
     // Some variety: one band soloed and synced, one automatic, "OS" on.
-    setParam (30, 1.0f); // Solo Mid Band
-    setParam (45, 1.0f); // Sync Release Mid Band
-    setParam (34, 1.0f); // Auto Makeup High Band
-    setParam (68, 1.0f); // Oversampling Master
-    setParam (2, 0.6f);  // Threshold Low Band
+    setParam (ParamKey::soloMid, 1.0f);
+    setParam (ParamKey::syncReleaseMid, 1.0f);
+    setParam (ParamKey::autoMakeupHigh, 1.0f);
+    setParam (ParamKey::oversamplingMaster, 1.0f);
+    setParam (ParamKey::thresholdLow, 0.6f);
 
     auto& e = openEditor();
 

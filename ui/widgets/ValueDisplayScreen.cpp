@@ -1,4 +1,5 @@
 #include "ValueDisplayScreen.h"
+#include "engine/AutoTimeEntry.h"
 #include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
@@ -23,8 +24,7 @@ juce::String ValueDisplayScreen::getDisplayText() const
         return juce::String::formatted ("%f", (double) noteIndex);
     }
 
-    // 9999 is the list entry that stands for automatic timing.
-    if (valueText == "9999")
+    if (valueText == AutoTimeEntry::text())
         return "Auto";
 
     return valueText;
