@@ -26,8 +26,8 @@ constexpr juce::int64 mainSeed = 1301;
 constexpr juce::int64 sideChainSeed = 1302;
 
 /** A way the processor can be set up. Every setting but the defaults has all
-    three bands compressing (threshold -30 dB, ratio 4) against a programme
-    whose loud stretches peak at -6 dBFS. */
+    three bands compressing (threshold -30 dB, ratio 4): the programme's loud
+    stretches rise well above that in every band. */
 struct Setting
 {
     const char* id;
