@@ -48,6 +48,21 @@ constexpr int blocksPerTick = 3;
 constexpr int processorTimerTicks = 6;
 constexpr juce::int64 audioSeed = 20240611;
 
+// Everything here runs on one thread, so ThreadSanitizer has nothing to look
+// at, while its instrumented renders of every tick take minutes (AddressSanitizer
+// still runs the script).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
 /** The ticks whose renders are compared with the recorded ones. */
 const std::vector<int> checkedTicks {
     5,
@@ -288,6 +303,9 @@ protected:
     /** Runs the whole script at one size, comparing (or recording) the renders. */
     void runAt (int width, int height)
     {
+        if (underThreadSanitizer)
+            GTEST_SKIP() << "single-threaded: nothing for ThreadSanitizer to find";
+
         const auto size = juce::String (width) + "x" + juce::String (height);
         SCOPED_TRACE ("editor at " + size + ", audio seed " + juce::String (audioSeed));
 
@@ -336,7 +354,11 @@ protected:
         for (int tick = 0; tick <= lastTick; ++tick)
         {
             for (; nextEvent != events.end() && nextEvent->tick == tick; ++nextEvent)
+            {
+                SCOPED_TRACE (nextEvent->what);
                 nextEvent->action();
+                lastEvent = juce::String (nextEvent->what) + " (tick " + juce::String (tick) + ")";
+            }
 
             for (int i = 0; i < blocksPerTick; ++i)
             {
@@ -379,7 +401,7 @@ protected:
             if (expected->second != hash)
             {
                 const auto written = writePng (image, "mismatch-" + name);
-                ADD_FAILURE() << size << " tick " << tick << ": the render differs from the recorded one (hash "
+                ADD_FAILURE() << size << " tick " << tick << ", after " << lastEvent << ": the render differs from the recorded one (hash "
                               << imageHashText (hash) << ", recorded " << imageHashText (expected->second) << "); "
                               << (written ? "written to " + outputFolder().getChildFile ("mismatch-" + name + ".png").getFullPathName()
                                           : juce::String ("could not write it"));
@@ -414,8 +436,10 @@ protected:
         instead. Neither is part of the script, so it is let go at once. */
     void clickButton (juce::Button& button)
     {
+        const auto wasOn = button.getToggleState();
         click (button);
         button.setState (juce::Button::buttonNormal);
+        ASSERT_NE (button.getToggleState(), wasOn) << button.getName() << ": the click did not take";
     }
 
     FrequencyVisualizer& display() { return editor->frequencyVisualizer; }
@@ -442,6 +466,7 @@ protected:
     }
 
     ScriptedAudio audio;
+    juce::String lastEvent;
     std::vector<juce::Timer*> timers;
     juce::Point<float> pressPoint;
 };
