@@ -318,10 +318,12 @@ protected:
         // follows the estimate.
         for (int band = 0; band < 3; ++band)
         {
-            setParam (2 + band, param (2 + band).convertTo0to1 (-30.0f));
-            setParam (5 + band, param (5 + band).convertTo0to1 (3.0f)); // ratio 4
+            const auto threshold = bandKey (BandParam::threshold, band);
+            const auto ratio = bandKey (BandParam::ratio, band);
+            setParam (threshold, param (threshold).convertTo0to1 (-30.0f));
+            setParam (ratio, param (ratio).convertTo0to1 (3.0f)); // ratio 4
         }
-        setParam (34, 1.0f); // Auto Makeup High Band
+        setParam (ParamKey::autoMakeupHigh, 1.0f);
 
         auto layout = processor.getBusesLayout();
         layout.getChannelSet (true, 1) = juce::AudioChannelSet::stereo();
