@@ -1,5 +1,6 @@
 #include "engine/DecibelMath.h"
 #include "engine/GainComputer.h"
+#include "support/FloatBits.h"
 #include "support/TestSeed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,41 +15,19 @@
 // computer; they must stay within 2 ulp of them over every input they can get.
 namespace
 {
-std::int64_t orderedBits (float x)
-{
-    std::int32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b < 0 ? -(std::int64_t) (b & 0x7fffffff) : (std::int64_t) b;
-}
-
-/** Distance in representable floats; 0 for two NaNs. */
-std::int64_t ulpDistance (float a, float b)
-{
-    if (std::isnan (a) || std::isnan (b))
-        return std::isnan (a) && std::isnan (b) ? 0 : std::numeric_limits<std::int64_t>::max();
-    return std::abs (orderedBits (a) - orderedBits (b));
-}
-
-float fromBits (std::uint32_t b)
-{
-    float x;
-    std::memcpy (&x, &b, sizeof x);
-    return x;
-}
-
 /** Every stride-th float from the smallest denormal up to `last`, plus the
         powers of two and their neighbours. */
 std::vector<float> sweep (std::uint32_t first, std::uint32_t last, std::uint32_t stride)
 {
     std::vector<float> xs;
     for (std::uint64_t b = first; b <= last; b += stride)
-        xs.push_back (fromBits ((std::uint32_t) b));
+        xs.push_back (floatFromBits ((std::uint32_t) b));
     for (std::uint32_t e = 0; e < 255; ++e)
         for (int d : { -1, 0, 1 })
         {
             const auto b = (std::int64_t) (e << 23) + d;
             if (b >= (std::int64_t) first && b <= (std::int64_t) last)
-                xs.push_back (fromBits ((std::uint32_t) b));
+                xs.push_back (floatFromBits ((std::uint32_t) b));
         }
     return xs;
 }
