@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -185,4 +186,69 @@ TEST (DecibelMath, GainComputerStaysWithinRoundingOfTheLibmFormulas)
         }
         s = gc.getState();
     }
+}
+
+TEST (DecibelMath, GainComputerVectorPathMatchesTheScalarPathAndLibmOverTheDenseSweep)
+{
+    // The levels of the log10 sweep, every other one negative, through the
+    // gain computer in runs long enough for its four-lane code (with a
+    // three-sample tail), against the same levels one sample per run (the
+    // scalar code only), and against the formulas with libm's log10f and
+    // powf. Zero times make each gain follow its own level's curve.
+    auto levels = sweep (1, 0x007fffff, 97);
+    const auto normals = sweep (0x00800000, 0x7f7fffff, 61);
+    levels.insert (levels.end(), normals.begin(), normals.end());
+    for (size_t i = 1; i < levels.size(); i += 2)
+        levels[i] = -levels[i];
+
+    GainComputer vector, scalar, settings;
+    for (auto* gc : { &vector, &scalar, &settings })
+    {
+        gc->prepare (48000.0);
+        gc->setRatio (4.0f);
+        gc->setKnee (18.0f);
+        gc->setThreshold (-30.0f);
+        gc->setAttackTime (0.0f);
+        gc->setReleaseTime (0.0f);
+    }
+
+    constexpr size_t run = 4099;
+    std::vector<float> vectorGains (run), scalarGains (run);
+    float s = 0.0f;
+    std::int64_t worstToScalar = 0;
+    float worstToScalarAt = 0.0f;
+
+    for (size_t start = 0; start < levels.size(); start += run)
+    {
+        const auto n = std::min (run, levels.size() - start);
+        vector.computeGains (&levels[start], vectorGains.data(), (int) n);
+        for (size_t i = 0; i < n; ++i)
+            scalar.computeGains (&levels[start + i], &scalarGains[i], 1);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto x = levels[start + i];
+            const auto toScalar = ulpDistance (vectorGains[i], scalarGains[i]);
+            if (toScalar > worstToScalar)
+            {
+                worstToScalar = toScalar;
+                worstToScalarAt = x;
+            }
+
+            const auto level = 20.0f * std::log10 (std::abs (x));
+            const auto d = settings.staticGainChange (level + 30.0f) - s;
+            s = s + d * (d < 0.0f ? settings.getAttackCoefficient() : settings.getReleaseCoefficient());
+            const auto expected = std::pow (10.0f, 0.05f * s);
+
+            // The gain computer's own tolerance against libm (1e-5 of the
+            // gain), except where the level in dB is too large for float to
+            // hold it that closely: above about +640 dB, where four steps of
+            // the level (6e-5 dB each) move the gain by more than that.
+            const auto levelStep = std::nextafter (std::abs (level), std::numeric_limits<float>::infinity()) - std::abs (level);
+            const auto tolerance = std::max (1e-5f, 4.0f * levelStep * 0.11512925f); // ln(10) / 20 per dB
+            ASSERT_NEAR (vectorGains[i], expected, tolerance * expected) << "level " << x << " (" << level << " dB)";
+        }
+    }
+
+    EXPECT_EQ (worstToScalar, 0) << "the four lanes must give exactly the scalar gains; worst at " << worstToScalarAt;
 }
