@@ -1,4 +1,5 @@
 #include "engine/ParamNames.h"
+#include "AllocationCounter.h"
 #include "engine/ParamKeys.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,24 @@ TEST (ParamNames, BandKeyPicksTheBandOfATriple)
     EXPECT_EQ (keys.size(), 63u) << "every band key of the table, each once";
 }
 
-TEST (ParamNames, OneTableForTheWholeLibrary)
+TEST (ParamNames, OneTableBuiltOnceAndReadWithoutAllocating)
 {
-    EXPECT_EQ (&ParamNames(), &ParamNames());
+    // Every processor, and the editor, look ids up here, the audio thread
+    // included: after the first use each call must hand back the same entries
+    // and no lookup may copy or build anything.
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << "allocation hooks are off in this build";
+
+    const auto& table = ParamNames();
+    bool sameEntries = true;
+    std::size_t allocations = 0;
+    {
+        AllocationCounter::Scope scope;
+        for (const auto& [key, id] : table)
+            sameEntries = sameEntries && &ParamNames().at (key) == &id;
+        allocations = scope.allocations();
+    }
+
+    EXPECT_TRUE (sameEntries);
+    EXPECT_EQ (allocations, 0u);
 }

@@ -143,22 +143,32 @@ TEST_F (ParameterLayoutTest, CrossoverCentresSitAtHalfTheNormalisedRange)
 
 TEST_F (ParameterLayoutTest, EveryListEntryReadsBackAsItsNumber)
 {
-    const std::vector<std::pair<juce::StringArray, std::vector<float>>> lists {
-        { ratios, { 1.5f, 2.0f, 3.0f, 4.0f, 6.0f } },
-        { attacks, { 1.0f, 2.5f, 5.0f, 10.0f, 25.0f, 9999.0f } },
-        { releases, { 80.0f, 150.0f, 250.0f, 500.0f, 1000.0f, 9999.0f } },
-        { syncChoices, { 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 16.0f } },
-    };
+    // The audio code reads a list as the number its entry spells, through
+    // ChoiceNumbers; every entry of every band's lists, read the same way.
+    const std::vector<float> ratioNumbers { 1.5f, 2.0f, 3.0f, 4.0f, 6.0f };
+    const std::vector<float> attackNumbers { 1.0f, 2.5f, 5.0f, 10.0f, 25.0f, 9999.0f };
+    const std::vector<float> releaseNumbers { 80.0f, 150.0f, 250.0f, 500.0f, 1000.0f, 9999.0f };
+    const std::vector<float> syncNumbers { 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 16.0f };
 
-    for (auto* c : { processor.compressors[0].ratioParam, processor.compressors[1].attackParam, processor.compressors[2].releaseParam, processor.compressors[0].syncChoicesParam })
-    {
-        const auto it = std::find_if (lists.begin(), lists.end(), [c] (auto& l)
-                                      { return l.first == c->choices; });
-        ASSERT_NE (it, lists.end()) << c->getParameterID();
+    for (auto& c : processor.compressors)
+        for (const auto& [list, numbers] : { std::make_pair (c.ratioParam, &ratioNumbers),
+                                             std::make_pair (c.attackParam, &attackNumbers),
+                                             std::make_pair (c.releaseParam, &releaseNumbers),
+                                             std::make_pair (c.syncChoicesParam, &syncNumbers) })
+        {
+            SCOPED_TRACE (list->getParameterID());
+            ASSERT_EQ (list->choices.size(), (int) numbers->size());
 
-        for (int i = 0; i < c->choices.size(); ++i)
-            EXPECT_EQ ((float) c->choices[i].getDoubleValue(), it->second[(size_t) i]) << c->choices[i];
-    }
+            // Up the list and down again: one reader keeps its parse between reads.
+            ChoiceNumbers reader;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int step = 0; step < list->choices.size(); ++step)
+                {
+                    const auto entry = pass == 0 ? step : list->choices.size() - 1 - step;
+                    *list = entry;
+                    EXPECT_EQ (reader.valueOf (*list), (*numbers)[(size_t) entry]) << list->choices[entry];
+                }
+        }
 }
 
 TEST_F (ParameterLayoutTest, TimeListsEndInTheAutomaticEntry)

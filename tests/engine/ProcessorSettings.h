@@ -37,14 +37,7 @@ struct SetUpProcessor
 
         if (s.oversamplingStages > 0)
         {
-            for (auto& c : p.compressors)
-            {
-                c.oversampler = SimpleCompressor::makeOversampler (s.oversamplingStages);
-                c.oversampledGainBuffer.setSize (2, (1 << s.oversamplingStages) * blockSize);
-                c.initOversampler (blockSize);
-            }
-
-            *p.oversamplingMasterParam = true;
+            installOversamplers (p, s.oversamplingStages, blockSize);
             *p.os4xMasterParam = s.oversamplingStages == 2;
             *p.os8xMasterParam = s.oversamplingStages == 3;
         }

@@ -1,6 +1,16 @@
+#include "ProcessorSettings.h"
 #include "engine/BaseAudioProcessor.h"
+#include "support/FloatBits.h"
+#include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -156,10 +166,114 @@ TEST (Processor, PrepareSetsRampsAndResetsSmoothers)
     }
 }
 
+namespace
+{
+constexpr double sharingRate = 48000.0;
+constexpr int sharingBlockSize = 512;
+
+/** One instance playing a programme through a setting, a block at a time,
+    keeping what came out. */
+class Player
+{
+public:
+    Player (const testsupport::ProcessorSetting& s, const juce::AudioBuffer<float>& programmeToPlay)
+        : setUp (s, sharingRate, sharingBlockSize)
+        , output (programmeToPlay)
+    {
+    }
+
+    bool finished() const { return start >= output.getNumSamples(); }
+
+    void playBlock()
+    {
+        const auto n = juce::jmin (sharingBlockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, n);
+        setUp.setting.beforeBlock (setUp.p, blockIndex++);
+        setUp.p.processBlock (block, midi);
+        start += n;
+    }
+
+    void playToTheEnd()
+    {
+        while (! finished())
+            playBlock();
+    }
+
+    testsupport::SetUpProcessor setUp;
+    juce::AudioBuffer<float> output;
+
+private:
+    juce::MidiBuffer midi;
+    int start = 0, blockIndex = 0;
+};
+
+/** Where two outputs first differ by a single bit, or an empty text. */
+std::string firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (bitsOf (a.getSample (ch, i)) != bitsOf (b.getSample (ch, i)))
+            {
+                std::ostringstream where;
+                where << std::setprecision (9) << "channel " << ch << ", sample " << i << ": "
+                      << a.getSample (ch, i) << " vs " << b.getSample (ch, i);
+                return where.str();
+            }
+    return {};
+}
+} // namespace
+
 TEST (Processor, TwoInstancesShareNoState)
 {
-    BaseAudioProcessor a, b;
-    *a.masterBypassParam = true;
-    EXPECT_FALSE (b.masterBypassParam->get());
-    EXPECT_NE (&a.compressors[0], &b.compressors[0]);
+    {
+        BaseAudioProcessor a, b;
+        *a.masterBypassParam = true;
+        EXPECT_FALSE (b.masterBypassParam->get());
+    }
+
+    // Two instances with different settings, as two tracks of a session: each
+    // must sound exactly as it does alone, whether the host runs them block
+    // by block in turn or on two threads at once. Anything they shared (a
+    // filter state, a scratch buffer, a detector) would leak one's audio into
+    // the other's.
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+    const auto programme = makePinkNoise (2, 96 * sharingBlockSize, seed);
+    const auto first = testsupport::settingNamed ("automatic times, oversampling 8x");
+    const auto second = testsupport::settingNamed ("overdrive, Mix 0.5");
+
+    Player firstAlone (first, programme), secondAlone (second, programme);
+    firstAlone.playToTheEnd();
+    secondAlone.playToTheEnd();
+    ASSERT_NE (firstDifference (firstAlone.output, secondAlone.output), "") << "the two settings must sound different";
+
+    {
+        SCOPED_TRACE ("in turn, one thread");
+        Player a (first, programme), b (second, programme);
+        while (! a.finished())
+        {
+            a.playBlock();
+            b.playBlock();
+        }
+        EXPECT_EQ (firstDifference (a.output, firstAlone.output), "");
+        EXPECT_EQ (firstDifference (b.output, secondAlone.output), "");
+    }
+
+    {
+        SCOPED_TRACE ("at once, two threads");
+        Player a (first, programme), b (second, programme);
+        std::atomic<bool> go { false };
+        auto play = [&go] (Player& player)
+        {
+            while (! go.load())
+                std::this_thread::yield();
+            player.playToTheEnd();
+        };
+        std::thread threadA (play, std::ref (a)), threadB (play, std::ref (b));
+        go = true;
+        threadA.join();
+        threadB.join();
+        EXPECT_EQ (firstDifference (a.output, firstAlone.output), "");
+        EXPECT_EQ (firstDifference (b.output, secondAlone.output), "");
+    }
 }

@@ -408,13 +408,7 @@ double highBandToneAtMix (float mix, bool sideChain, int stages)
     BaseAudioProcessor p;
     setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
     prepare (p, rate, 512);
-    for (auto& c : p.compressors)
-    {
-        c.oversampler = SimpleCompressor::makeOversampler (stages);
-        c.oversampledGainBuffer.setSize (2, (1 << stages) * 512);
-        c.initOversampler (512);
-    }
-    *p.oversamplingMasterParam = true;
+    installOversamplers (p, stages, 512);
     auto& high = p.compressors[2];
     *high.mixParam = mix;
     *high.sidechainParam = sideChain;

@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "support/TestPng.h"
+#include "support/TestSeed.h"
 
 #include <cmath>
 
@@ -68,23 +70,6 @@ private:
     double kickPhase = 0.0;
     float lastNoise = 0.0f;
 };
-
-juce::File outputFolder()
-{
-    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    return folder;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    const auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (image, out));
-}
 } // namespace
 
 class EditorAudioSnapshot : public EditorFixture
@@ -136,7 +121,8 @@ protected:
         }
     }
 
-    DrumLoop drums { 20240611 };
+    const int seed = testSeed();
+    DrumLoop drums { seed };
     juce::int64 samplesPlayed = 0;
     std::array<float, 3> deepestNeedle {};
     float highestInput = -60.0f;
@@ -144,6 +130,8 @@ protected:
 
 TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
 {
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
     // Every band compresses (threshold -30 dB, ratio 4); the high band's
     // make-up is automatic, so its knob shows the estimate.
     for (int band = 0; band < 3; ++band)
@@ -172,7 +160,7 @@ TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
         playUntil (shot.until);
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
-        writePng (image, "editor-playing-" + juce::String (shot.w) + "x" + juce::String (shot.h));
+        EXPECT_TRUE (TestPng::write (image, "editor-playing-" + juce::String (shot.w) + "x" + juce::String (shot.h)));
         EXPECT_EQ (image.getWidth(), shot.w);
         EXPECT_EQ (image.getHeight(), shot.h);
 

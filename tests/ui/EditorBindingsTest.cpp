@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -15,6 +17,17 @@ struct ButtonBinding
     ParamKey::Key key;
     std::function<juce::Button&(BaseAudioProcessorEditor&)> control;
 };
+
+/** Every slider and button below the component, at any depth. */
+void collectControls (juce::Component& component, std::vector<juce::Component*>& controls)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr)
+            controls.push_back (child);
+        collectControls (*child, controls);
+    }
+}
 
 BandParameters& band (BaseAudioProcessorEditor& e, int index)
 {
@@ -95,7 +108,63 @@ protected:
 
 TEST_F (EditorBindings, FiftyFourControlsAreBound)
 {
-    EXPECT_EQ (sliderBindings().size() + buttonBindings().size(), 54u);
+    // Found in the editor itself, not in the tables above: every slider and
+    // button it holds, moved one at a time, moves exactly one parameter of
+    // its own (a radio button may also turn its partner off), and no two
+    // controls share one.
+    auto& e = openEditor();
+    std::vector<juce::Component*> controls;
+    collectControls (e, controls);
+
+    const auto& params = processor.getParameters();
+    auto values = [&params]
+    {
+        std::vector<float> v;
+        for (auto* p : params)
+            v.push_back (p->getValue());
+        return v;
+    };
+
+    std::set<juce::AudioProcessorParameter*> bound;
+
+    for (auto* control : controls)
+    {
+        const auto before = values();
+        auto* slider = dynamic_cast<juce::Slider*> (control);
+        auto* button = dynamic_cast<juce::Button*> (control);
+
+        if (slider != nullptr)
+        {
+            const auto proportion = slider->valueToProportionOfLength (slider->getValue());
+            slider->setValue (slider->proportionOfLengthToValue (proportion < 0.5 ? 0.9 : 0.1), juce::sendNotificationSync);
+        }
+        else
+        {
+            button->setToggleState (! button->getToggleState(), juce::sendNotification);
+        }
+
+        // The parameter that follows the control: for a button, the one that
+        // changed to the button's new state.
+        const auto after = values();
+        std::vector<juce::AudioProcessorParameter*> moved;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i] && (slider != nullptr || (after[i] >= 0.5f) == button->getToggleState()))
+                moved.push_back (params[(int) i]);
+
+        SCOPED_TRACE ((slider != nullptr ? "slider " : "button ") + control->getName().toStdString()
+                      + (moved.size() == 1 ? " of " + moved.front()->getName (100).toStdString() : ""));
+        ASSERT_EQ (moved.size(), 1u) << "a control must move its own parameter and only that";
+        EXPECT_TRUE (bound.insert (moved.front()).second) << "a second control moves the same parameter";
+
+        // Back as it was, the way a host would set it, for the next control.
+        for (size_t i = 0; i < before.size(); ++i)
+            if (after[i] != before[i])
+                params[(int) i]->setValueNotifyingHost (before[i]);
+        ASSERT_EQ (values(), before);
+    }
+
+    EXPECT_EQ (controls.size(), 54u);
+    EXPECT_EQ (bound.size(), 54u);
 }
 
 TEST_F (EditorBindings, SlidersAndParametersMoveEachOther)

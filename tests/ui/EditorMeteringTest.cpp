@@ -101,6 +101,23 @@ protected:
 
     float bandMeter (int b) { return bands()[(size_t) b]->bandLevelMeter.bar.level; }
     float needle (int b) { return bands()[(size_t) b]->vuMeter.needle.reductionLevel; }
+
+    /** Both bars of the input and output meters and every band's meter at the
+        floor, and every band's needle at rest. */
+    void expectEveryMeterAtTheFloor()
+    {
+        for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+        {
+            EXPECT_EQ (meter->leftBar.level, floorDb);
+            EXPECT_EQ (meter->rightBar.level, floorDb);
+        }
+
+        for (int b = 0; b < 3; ++b)
+        {
+            EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
+            EXPECT_EQ (needle (b), 0.0f) << "band " << b;
+        }
+    }
 };
 
 TEST_F (EditorMetering, MetersRiseAtOnceAndFallAsTheSmoothersSay)
@@ -219,19 +236,12 @@ TEST_F (EditorMetering, NothingProcessedLeavesEveryMeterAtTheFloor)
         for (int k = 0; k < 3; ++k)
         {
             tick();
-
-            for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
-            {
-                EXPECT_EQ (meter->leftBar.level, floorDb);
-                EXPECT_EQ (meter->rightBar.level, floorDb);
-            }
+            expectEveryMeterAtTheFloor();
 
             for (int b = 0; b < 3; ++b)
             {
-                EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
                 EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], floorDb) << "band " << b;
                 EXPECT_EQ (editor->gainReductionValues[(size_t) b], 0.0f) << "band " << b;
-                EXPECT_EQ (needle (b), 0.0f) << "band " << b;
             }
 
             for (size_t slot = 0; slot < MeterSlot::count; ++slot)
@@ -403,17 +413,7 @@ TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
     for (int k = 0; k < 30; ++k)
         tick();
 
-    for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
-    {
-        EXPECT_EQ (meter->leftBar.level, floorDb);
-        EXPECT_EQ (meter->rightBar.level, floorDb);
-    }
-
-    for (int b = 0; b < 3; ++b)
-    {
-        EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
-        EXPECT_EQ (needle (b), 0.0f) << "band " << b;
-    }
+    expectEveryMeterAtTheFloor();
 
     // Audio still passes, at full level.
     juce::AudioBuffer<float> latest;

@@ -1,26 +1,14 @@
 #include "EditorFixture.h"
+#include "support/TestPng.h"
 
 namespace
 {
-juce::File outputFolder()
-{
-    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    return folder;
-}
-
 /** Renders the component as it would appear and writes it as a PNG; a
     person looks at these, the test only checks they were made. */
 juce::Image writeSnapshot (juce::Component& c, const juce::String& name)
 {
     const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-    const auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (png.writeImageToStream (image, out));
+    EXPECT_TRUE (TestPng::write (image, name));
     return image;
 }
 } // namespace

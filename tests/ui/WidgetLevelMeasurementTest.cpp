@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/FloatBits.h"
 #include "ui/LevelMeasurement.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -21,13 +21,6 @@ juce::AudioBuffer<float> block (int channels, int samples, std::initializer_list
         ++channel;
     }
     return buffer;
-}
-
-float floatFromBits (std::uint32_t bits)
-{
-    float value;
-    std::memcpy (&value, &bits, sizeof value);
-    return value;
 }
 
 // The conversion as it was written out by hand before it went through
