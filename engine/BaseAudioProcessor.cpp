@@ -219,10 +219,17 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     for (size_t b = 0; b < numBands; ++b)
         levelQueues[2 + b].push (bandBuffers[b]);
 
-    for (size_t b = 0; b < numBands; ++b)
     {
-        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
-        compressors[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+        // The three bands' compressors side by side: their per-sample
+        // recursions share the vector lanes.
+        SimpleCompressor* bands[numBands];
+        juce::dsp::AudioBlock<float> blocks[numBands];
+        for (size_t b = 0; b < numBands; ++b)
+        {
+            bands[b] = &compressors[b];
+            blocks[b] = juce::dsp::AudioBlock<float> (bandBuffers[b]);
+        }
+        SimpleCompressor::processTogether (bands, blocks, numBands);
     }
 
     const bool masterAutoMakeup = isOn (autoMakeupMasterParam);

@@ -46,6 +46,19 @@ public:
         input and gains must not overlap. */
     void computeGains (const float* input, float* gains, int numSamples) noexcept;
 
+    /** computeGains for up to maximumTogether gain computers, each with its
+        own input and gains of the same length. The smoothing is a recursion
+        from sample to sample; here the computers' recursions run side by side
+        in vector lanes. Every computer's gains, state and reduction are
+        exactly those of its own computeGains. */
+    static void computeGainsTogether (GainComputer* const* computers,
+                                      const float* const* inputs,
+                                      float* const* gains,
+                                      int count,
+                                      int numSamples) noexcept;
+
+    static constexpr int maximumTogether = 4;
+
     /** The static gain change in dB for a level relative to the threshold. */
     float staticGainChange (float overThresholdDb) const noexcept;
 
@@ -61,6 +74,10 @@ public:
 
 private:
     float coefficientFor (float seconds) const noexcept;
+    /** First pass: the static curve's gain change in dB for every sample. */
+    void computeStaticChanges (const float* input, float* changes, int numSamples) const noexcept;
+    /** Second pass: attack/release smoothing in place; publishes the reduction. */
+    void smooth (float* changes, int numSamples) noexcept;
 
     double sampleRate = 0.0;
     float rateFactor = 1.0f;

@@ -32,6 +32,17 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
 
+    /** process for several compressors at once, each on its own block. The
+        analysers' and the gain computers' per-sample recursions are the bulk
+        of the work and run from sample to sample; here those of all the
+        compressors run side by side in vector lanes. Every compressor ends
+        exactly as its own process would leave it. */
+    static void processTogether (SimpleCompressor* const* compressors,
+                                 const juce::dsp::AudioBlock<float>* blocks,
+                                 int count);
+
+    static constexpr int maximumTogether = 4;
+
     /** Reads the band's parameters once per block, before process. */
     void updateCompressorSettings (juce::AudioPlayHead* playHead);
 
@@ -89,6 +100,22 @@ public:
     bool useExternalSideChain = false;
 
 private:
+    /** What one compressor's block still needs after its detection. */
+    struct Run
+    {
+        juce::dsp::AudioBlock<float> wet;
+        const float* detector = nullptr;
+        float* gains = nullptr;
+        int numGains = 0;
+        bool computesGains = false;
+        bool downSamples = false;
+        bool oversamplerRan = false;
+    };
+
+    void beginRun (const juce::dsp::AudioBlock<float>& block);
+    Run detect (const juce::dsp::AudioBlock<float>& block);
+    void finishRun (const juce::dsp::AudioBlock<float>& block, const Run& run);
+
     void updateSyncedRelease (juce::AudioPlayHead* playHead);
     float autoTimeMilliseconds (double seconds) const;
     void applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains);
