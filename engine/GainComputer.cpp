@@ -8,15 +8,24 @@
 
 GainComputer::GainComputer()
 {
-    attackCoefficient = coefficientFor (attackTime.load());
-    releaseCoefficient = coefficientFor (releaseTime.load());
+    updateCoefficient (attackTime.load(), attackCoefficient, attackSource);
+    updateCoefficient (releaseTime.load(), releaseCoefficient, releaseSource);
 }
 
 void GainComputer::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    attackCoefficient = coefficientFor (getAttackTime());
-    releaseCoefficient = coefficientFor (getReleaseTime());
+    updateCoefficient (getAttackTime(), attackCoefficient, attackSource);
+    updateCoefficient (getReleaseTime(), releaseCoefficient, releaseSource);
+}
+
+void GainComputer::updateCoefficient (float seconds, float& coefficient, CoefficientSource& source) noexcept
+{
+    if (seconds == source.seconds && rateFactor == source.rateFactor && sampleRate == source.sampleRate)
+        return;
+
+    coefficient = coefficientFor (seconds);
+    source = { seconds, rateFactor, sampleRate };
 }
 
 float GainComputer::coefficientFor (float seconds) const noexcept
@@ -30,14 +39,14 @@ void GainComputer::setAttackTime (float milliseconds)
 {
     const auto seconds = milliseconds / 1000.0f;
     attackTime.store (seconds, std::memory_order_relaxed);
-    attackCoefficient = coefficientFor (seconds);
+    updateCoefficient (seconds, attackCoefficient, attackSource);
 }
 
 void GainComputer::setReleaseTime (float milliseconds)
 {
     const auto seconds = milliseconds / 1000.0f;
     releaseTime.store (seconds, std::memory_order_relaxed);
-    releaseCoefficient = coefficientFor (seconds);
+    updateCoefficient (seconds, releaseCoefficient, releaseSource);
 }
 
 bool GainComputer::clearNonFiniteState() noexcept
@@ -52,12 +61,14 @@ bool GainComputer::clearNonFiniteState() noexcept
 
     if (! (std::isfinite (getAttackTime()) && std::isfinite (attackCoefficient)))
     {
+        attackSource = {};
         setAttackTime (initialAttackTime * 1000.0f);
         reset = true;
     }
 
     if (! (std::isfinite (getReleaseTime()) && std::isfinite (releaseCoefficient)))
     {
+        releaseSource = {};
         setReleaseTime (initialReleaseTime * 1000.0f);
         reset = true;
     }
@@ -247,14 +258,21 @@ void smoothTogether (float* const* x, const float* attack, const float* release,
 #endif
 } // namespace
 
-void GainComputer::computeStaticChanges (const float* input, float* gains, int n) const noexcept
+void GainComputer::computeStaticChanges (const float* input, float* gains, int n) noexcept
 {
     const auto thresholdDb = getThreshold();
 
     // Below the knee's lower end the curve is exactly 0 whatever the level, so
     // samples quieter than that skip the logarithm. The bound sits 0.01 dB
     // under the knee, far more than the level's rounding.
-    const auto quiet = (float) std::pow (10.0, ((double) thresholdDb - (double) kneeHalfWidth - 0.01) / 20.0);
+    if (! (thresholdDb == quietThreshold && kneeHalfWidth == quietKneeHalfWidth))
+    {
+        quietLevel = (float) std::pow (10.0, ((double) thresholdDb - (double) kneeHalfWidth - 0.01) / 20.0);
+        quietThreshold = thresholdDb;
+        quietKneeHalfWidth = kneeHalfWidth;
+    }
+
+    const auto quiet = quietLevel;
 
     int i = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 
 /** Static soft-knee compression curve with attack/release smoothing in dB.
 
@@ -73,9 +74,20 @@ public:
     std::atomic<float> gainReduction { 0.0f };
 
 private:
+    /** The inputs a coefficient was last computed from: times are set every
+        block, and an unchanged time keeps its coefficient instead of paying
+        for the exponential again. */
+    struct CoefficientSource
+    {
+        float seconds = std::numeric_limits<float>::quiet_NaN();
+        float rateFactor = std::numeric_limits<float>::quiet_NaN();
+        double sampleRate = std::numeric_limits<double>::quiet_NaN();
+    };
+
     float coefficientFor (float seconds) const noexcept;
+    void updateCoefficient (float seconds, float& coefficient, CoefficientSource& source) noexcept;
     /** First pass: the static curve's gain change in dB for every sample. */
-    void computeStaticChanges (const float* input, float* changes, int numSamples) const noexcept;
+    void computeStaticChanges (const float* input, float* changes, int numSamples) noexcept;
     /** Second pass: attack/release smoothing in place; publishes the reduction. */
     void smooth (float* changes, int numSamples) noexcept;
 
@@ -95,5 +107,12 @@ private:
     float kneeHalfWidth = 0.0f;
     float attackCoefficient = 1.0f;
     float releaseCoefficient = 1.0f;
+    CoefficientSource attackSource, releaseSource;
     float state = 0.0f;
+
+    /** The level below which the curve is 0, for the threshold and knee it
+        was computed from. */
+    float quietLevel = 0.0f;
+    float quietThreshold = std::numeric_limits<float>::quiet_NaN();
+    float quietKneeHalfWidth = std::numeric_limits<float>::quiet_NaN();
 };
