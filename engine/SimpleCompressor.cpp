@@ -43,7 +43,7 @@ SimpleCompressor::~SimpleCompressor() = default;
 
 std::unique_ptr<SimpleCompressor::Oversampler> SimpleCompressor::makeOversampler (int numStages)
 {
-    return std::make_unique<Oversampler> (2, (size_t) numStages, Oversampler::filterHalfBandPolyphaseIIR, true, false);
+    return std::make_unique<Oversampler> (2, (size_t) numStages);
 }
 
 void SimpleCompressor::prepare (const juce::dsp::ProcessSpec& spec)

@@ -4,6 +4,7 @@
 #include "ChoiceNumbers.h"
 #include "DryWetMix.h"
 #include "GainComputer.h"
+#include "HalfBandOversampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -23,7 +24,9 @@
 class SimpleCompressor : public juce::dsp::ProcessorBase
 {
 public:
-    using Oversampler = juce::dsp::Oversampling<float>;
+    /** The framework's half-band IIR oversampling, computed faster (see
+        HalfBandOversampler); the same output, the same interface. */
+    using Oversampler = HalfBandOversampler;
 
     SimpleCompressor();
     ~SimpleCompressor() override;
@@ -55,7 +58,8 @@ public:
     /** One step of the saturation stage: advances driveSmoother by one sample. */
     float saturate (float x) noexcept;
 
-    /** A new 2-channel half-band IIR oversampler with the given number of stages. */
+    /** A new 2-channel half-band IIR oversampler with the given number of stages
+        (maximum quality, fractional latency). */
     static std::unique_ptr<Oversampler> makeOversampler (int numStages);
 
     /** Set by the processor every block: whether a side-chain signal arrived. A
