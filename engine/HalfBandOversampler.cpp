@@ -120,12 +120,21 @@ template <int D, int E>
 void upStereo (const float* in0, const float* in1, float* out0, float* out1, size_t n, const float* coeffs, float* state0, float* state1) noexcept
 {
     StereoSections<D, E> s (coeffs, state0, state1);
+    size_t i = 0;
 
-    for (size_t i = 0; i < n; ++i)
+    // Two input samples give four output samples per channel: one store each.
+    for (; i + 2 <= n; i += 2)
     {
-        const auto x = _mm_setr_ps (in0[i], in1[i], in0[i], in1[i]);
+        const auto y0 = s.run (_mm_setr_ps (in0[i], in1[i], in0[i], in1[i]));
+        const auto y1 = s.run (_mm_setr_ps (in0[i + 1], in1[i + 1], in0[i + 1], in1[i + 1]));
+        _mm_storeu_ps (out0 + (i << 1), _mm_shuffle_ps (y0, y1, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (out1 + (i << 1), _mm_shuffle_ps (y0, y1, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+
+    for (; i < n; ++i)
+    {
         alignas (16) float y[4];
-        _mm_store_ps (y, s.run (x));
+        _mm_store_ps (y, s.run (_mm_setr_ps (in0[i], in1[i], in0[i], in1[i])));
         out0[i << 1] = y[0];
         out1[i << 1] = y[1];
         out0[(i << 1) + 1] = y[2];
@@ -142,15 +151,32 @@ void downStereo (const float* in0, const float* in1, float* out0, float* out1, s
     auto d = _mm_setr_ps (delay[0], delay[1], 0.0f, 0.0f);
     const auto half = _mm_set1_ps (0.5f);
 
-    for (size_t i = 0; i < n; ++i)
+    auto step = [&] (size_t i) noexcept
     {
-        const auto x = _mm_setr_ps (in0[i << 1], in1[i << 1], in0[(i << 1) + 1], in1[(i << 1) + 1]);
-        const auto y = s.run (x);
+        // Lanes 0/1: (delay + direct output) / 2 of channel 0/1; the delayed
+        // outputs in lanes 2/3 are the next sample's delay.
+        const auto y = s.run (_mm_setr_ps (in0[i << 1], in1[i << 1], in0[(i << 1) + 1], in1[(i << 1) + 1]));
+        const auto r = _mm_mul_ps (_mm_add_ps (d, y), half);
+        d = _mm_movehl_ps (d, y);
+        return r;
+    };
+
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto r0 = step (i);
+        const auto r1 = step (i + 1);
+        const auto both = _mm_unpacklo_ps (r0, r1); // channel 0's two, then channel 1's
+        _mm_storel_pi (reinterpret_cast<__m64*> (out0 + i), both);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (out1 + i), both);
+    }
+
+    for (; i < n; ++i)
+    {
         alignas (16) float r[4];
-        _mm_store_ps (r, _mm_mul_ps (_mm_add_ps (d, y), half));
+        _mm_store_ps (r, step (i));
         out0[i] = r[0];
         out1[i] = r[1];
-        d = _mm_movehl_ps (d, y);
     }
 
     alignas (16) float last[4];
