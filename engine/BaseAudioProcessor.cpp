@@ -17,6 +17,18 @@ ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, int key)
 }
 
 bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
+
+/** gain.process on a block in place. The framework's gain forms one gain per
+    sample even when it stands still, which it nearly always does; then every
+    per-sample gain is its target, so one multiply by the target per sample
+    gives the same samples. */
+void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float> block)
+{
+    if (gain.isSmoothing())
+        gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    else
+        block.multiplyBy (gain.getGainLinear());
+}
 } // namespace
 
 BaseAudioProcessor::BaseAudioProcessor()
@@ -211,7 +223,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     updateParameters (main.getNumSamples());
 
     juce::dsp::AudioBlock<float> mainBlock (main);
-    inputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    applyGain (inputGain, mainBlock);
     levelQueues[0].push (main);
 
     splitIntoBands (main, bandFilters, bandBuffers);
@@ -250,8 +262,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     for (size_t b = 0; b < numBands; ++b)
     {
-        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
-        bandGains[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+        applyGain (bandGains[b], juce::dsp::AudioBlock<float> (bandBuffers[b]));
     }
 
     // Sum the audible bands; a soloed band silences the others unless the
@@ -271,7 +282,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
             main.addFrom (ch, 0, bandBuffers[b], ch, 0, main.getNumSamples());
     }
 
-    outputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    applyGain (outputGain, mainBlock);
     levelQueues[1].push (main);
 }
 
