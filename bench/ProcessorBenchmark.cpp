@@ -5,12 +5,16 @@
 
 #include <vector>
 
-// Renders stereo 48 kHz audio in 512-sample blocks through the processor and
-// reports samples per second and the real-time factor (realtime_x).
+// Renders stereo 48 kHz audio through the processor in blocks of the size
+// the benchmark's argument names (512 unless a row says otherwise) and reports
+// samples per second and the real-time factor (realtime_x).
+//
+// Each block is copied from a long pre-made signal inside the timed region:
+// pausing the timer around the copy costs more than a small block's
+// processing and would swamp the rows for hosts at low latency.
 namespace
 {
     constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
 
     enum class Setup
     {
@@ -22,7 +26,7 @@ namespace
         sideChain
     };
 
-    void installOversamplers (BaseAudioProcessor& p, int stages)
+    void installOversamplers (BaseAudioProcessor& p, int stages, int blockSize)
     {
         for (auto& c : p.compressors)
         {
@@ -39,6 +43,7 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI juce;
         BaseAudioProcessor p;
+        const auto blockSize = (int) state.range (0);
 
         if (setup == Setup::sideChain)
         {
@@ -65,9 +70,9 @@ namespace
         }
 
         if (setup == Setup::oversampled4x)
-            installOversamplers (p, 2);
+            installOversamplers (p, 2, blockSize);
         if (setup == Setup::oversampled8x)
-            installOversamplers (p, 3);
+            installOversamplers (p, 3, blockSize);
 
         const auto channels = p.getTotalNumInputChannels();
         const auto source = makePinkNoise (channels, (int) sampleRate, 1);
@@ -77,11 +82,9 @@ namespace
 
         for (auto _ : state)
         {
-            state.PauseTiming();
             for (int ch = 0; ch < channels; ++ch)
                 buffer.copyFrom (ch, 0, source, ch, position, blockSize);
             position = (position + blockSize) % (source.getNumSamples() - blockSize);
-            state.ResumeTiming();
 
             p.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -92,10 +95,10 @@ namespace
     }
 } // namespace
 
-BENCHMARK_CAPTURE (render, defaults, Setup::defaults);
-BENCHMARK_CAPTURE (render, every_band_compressing, Setup::compressing);
-BENCHMARK_CAPTURE (render, compressing_with_overdrive, Setup::compressingWithOverdrive);
-BENCHMARK_CAPTURE (render, oversampled_4x, Setup::oversampled4x);
-BENCHMARK_CAPTURE (render, oversampled_8x, Setup::oversampled8x);
-BENCHMARK_CAPTURE (render, side_chain_all_bands, Setup::sideChain);
+BENCHMARK_CAPTURE (render, defaults, Setup::defaults)->Arg (512)->Arg (32);
+BENCHMARK_CAPTURE (render, every_band_compressing, Setup::compressing)->Arg (512)->Arg (64)->Arg (32);
+BENCHMARK_CAPTURE (render, compressing_with_overdrive, Setup::compressingWithOverdrive)->Arg (512);
+BENCHMARK_CAPTURE (render, oversampled_4x, Setup::oversampled4x)->Arg (512);
+BENCHMARK_CAPTURE (render, oversampled_8x, Setup::oversampled8x)->Arg (512);
+BENCHMARK_CAPTURE (render, side_chain_all_bands, Setup::sideChain)->Arg (512);
 BENCHMARK_MAIN();

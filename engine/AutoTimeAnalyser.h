@@ -20,6 +20,15 @@ public:
 
     void analyse (const float* samples, int numSamples) noexcept;
 
+    /** analyse for up to maximumTogether analysers, each on its own signal of
+        the same length, the analysers side by side in vector lanes (the
+        followers are a recursion from sample to sample, so one analyser alone
+        leaves most of the processor idle). Every analyser ends exactly as its
+        own analyse would leave it. */
+    static void analyseTogether (AutoTimeAnalyser* const* analysers, const float* const* signals, int count, int numSamples) noexcept;
+
+    static constexpr int maximumTogether = 4;
+
     /** Sets a follower or result that went non-finite back to 0, where a new
         analyser starts (the followers then seed themselves again). A single
         NaN or infinity in the analysed signal would otherwise stay in them for
@@ -34,10 +43,22 @@ public:
     double autoAttack = 0.0;
     double autoRelease = 0.0;
 
-private:
+    /** The per-sample arithmetic, shared by the scalar and the vector loops. */
     static constexpr double attackConstant = 0.05;
     static constexpr double releaseConstant = 1.0;
+
+    /** The followers and sums of one run, as the vector loops keep them. */
+    struct Run
+    {
+        double coefficient, oneMinusCoefficient, peak, meanSquare, attackSum, releaseSum;
+    };
+
+private:
     static constexpr double smoothing = 0.9;
+
+    Run begin (float first) noexcept;
+    void finish (const Run& run, int numSamples) noexcept;
+    static void follow (Run& run, const float* x, int n) noexcept;
 
     double peak = 0.0;
     double meanSquare = 0.0;

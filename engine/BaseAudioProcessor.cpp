@@ -18,6 +18,18 @@ ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, ParamKey::Key key)
 }
 
 bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
+
+/** gain.process on a block in place. The framework's gain forms one gain per
+    sample even when it stands still, which it nearly always does; then every
+    per-sample gain is its target, so one multiply by the target per sample
+    gives the same samples. */
+void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float> block)
+{
+    if (gain.isSmoothing())
+        gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    else
+        block.multiplyBy (gain.getGainLinear());
+}
 } // namespace
 
 BaseAudioProcessor::BaseAudioProcessor()
@@ -216,7 +228,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     updateParameters (main.getNumSamples());
 
     juce::dsp::AudioBlock<float> mainBlock (main);
-    inputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    applyGain (inputGain, mainBlock);
     levelQueues[LevelQueueSlot::input].push (main);
 
     splitIntoBands (main, bandFilters, bandBuffers);
@@ -224,10 +236,17 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     for (size_t b = 0; b < numBands; ++b)
         levelQueues[LevelQueueSlot::band ((int) b)].push (bandBuffers[b]);
 
-    for (size_t b = 0; b < numBands; ++b)
     {
-        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
-        compressors[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+        // The three bands' compressors side by side: their per-sample
+        // recursions share the vector lanes.
+        SimpleCompressor* bands[numBands];
+        juce::dsp::AudioBlock<float> blocks[numBands];
+        for (size_t b = 0; b < numBands; ++b)
+        {
+            bands[b] = &compressors[b];
+            blocks[b] = juce::dsp::AudioBlock<float> (bandBuffers[b]);
+        }
+        SimpleCompressor::processTogether (bands, blocks, numBands);
     }
 
     const bool masterAutoMakeup = isOn (autoMakeupMasterParam);
@@ -248,8 +267,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     for (size_t b = 0; b < numBands; ++b)
     {
-        juce::dsp::AudioBlock<float> block (bandBuffers[b]);
-        bandGains[b].process (juce::dsp::ProcessContextReplacing<float> (block));
+        applyGain (bandGains[b], juce::dsp::AudioBlock<float> (bandBuffers[b]));
     }
 
     // Sum the audible bands; a soloed band silences the others unless the
@@ -269,7 +287,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
             main.addFrom (ch, 0, bandBuffers[b], ch, 0, main.getNumSamples());
     }
 
-    outputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
+    applyGain (outputGain, mainBlock);
     levelQueues[LevelQueueSlot::output].push (main);
 }
 

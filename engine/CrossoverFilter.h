@@ -30,6 +30,12 @@ public:
     void setCutoffFrequency (float newCutoffFrequencyHz) noexcept
     {
         jassert (juce::isPositiveAndBelow (newCutoffFrequencyHz, static_cast<float> (sampleRate * 0.5)));
+
+        // The processor sets every cutoff every block; the coefficients always
+        // belong to the current cutoff and rate, so an unchanged cutoff keeps them.
+        if (newCutoffFrequencyHz == cutoffFrequency)
+            return;
+
         cutoffFrequency = newCutoffFrequencyHz;
         update();
     }

@@ -49,6 +49,11 @@ bool DryDelayLine::clearNonFiniteState() noexcept
 
 void DryDelayLine::setDelay (float newDelayInSamples)
 {
+    // Set every block, nearly always to the delay it already has.
+    if (newDelayInSamples == requestedDelay)
+        return;
+
+    requestedDelay = newDelayInSamples;
     const auto upperLimit = (float) (totalSize - 1);
     jassert (juce::isPositiveAndNotGreaterThan (newDelayInSamples, upperLimit));
 

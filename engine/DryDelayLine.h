@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
 #include <vector>
 
 /** A short fractional delay for a dry signal, with Thiran all-pass
@@ -40,5 +41,8 @@ private:
     int maximumBlockSize = 0;
 
     float delay = 0.0f, delayFrac = 0.0f, alpha = 0.0f;
+    /** The last value setDelay was given (NaN before the first), which the
+        values above were derived from. */
+    float requestedDelay = std::numeric_limits<float>::quiet_NaN();
     int delayInt = 0, totalSize = 4;
 };

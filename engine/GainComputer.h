@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 
 /** Static soft-knee compression curve with attack/release smoothing in dB.
 
@@ -46,6 +47,19 @@ public:
         input and gains must not overlap. */
     void computeGains (const float* input, float* gains, int numSamples) noexcept;
 
+    /** computeGains for up to maximumTogether gain computers, each with its
+        own input and gains of the same length. The smoothing is a recursion
+        from sample to sample; here the computers' recursions run side by side
+        in vector lanes. Every computer's gains, state and reduction are
+        exactly those of its own computeGains. */
+    static void computeGainsTogether (GainComputer* const* computers,
+                                      const float* const* inputs,
+                                      float* const* gains,
+                                      int count,
+                                      int numSamples) noexcept;
+
+    static constexpr int maximumTogether = 4;
+
     /** The static gain change in dB for a level relative to the threshold. */
     float staticGainChange (float overThresholdDb) const noexcept;
 
@@ -60,7 +74,22 @@ public:
     std::atomic<float> gainReduction { 0.0f };
 
 private:
+    /** The inputs a coefficient was last computed from: times are set every
+        block, and an unchanged time keeps its coefficient instead of paying
+        for the exponential again. */
+    struct CoefficientSource
+    {
+        float seconds = std::numeric_limits<float>::quiet_NaN();
+        float rateFactor = std::numeric_limits<float>::quiet_NaN();
+        double sampleRate = std::numeric_limits<double>::quiet_NaN();
+    };
+
     float coefficientFor (float seconds) const noexcept;
+    void updateCoefficient (float seconds, float& coefficient, CoefficientSource& source) noexcept;
+    /** First pass: the static curve's gain change in dB for every sample. */
+    void computeStaticChanges (const float* input, float* changes, int numSamples) noexcept;
+    /** Second pass: attack/release smoothing in place; publishes the reduction. */
+    void smooth (float* changes, int numSamples) noexcept;
 
     double sampleRate = 0.0;
     float rateFactor = 1.0f;
@@ -78,5 +107,12 @@ private:
     float kneeHalfWidth = 0.0f;
     float attackCoefficient = 1.0f;
     float releaseCoefficient = 1.0f;
+    CoefficientSource attackSource, releaseSource;
     float state = 0.0f;
+
+    /** The level below which the curve is 0, for the threshold and knee it
+        was computed from. */
+    float quietLevel = 0.0f;
+    float quietThreshold = std::numeric_limits<float>::quiet_NaN();
+    float quietKneeHalfWidth = std::numeric_limits<float>::quiet_NaN();
 };

@@ -44,7 +44,7 @@ SimpleCompressor::~SimpleCompressor() = default;
 
 std::unique_ptr<SimpleCompressor::Oversampler> SimpleCompressor::makeOversampler (int numStages)
 {
-    return std::make_unique<Oversampler> (2, (size_t) numStages, Oversampler::filterHalfBandPolyphaseIIR, true, false);
+    return std::make_unique<Oversampler> (2, (size_t) numStages);
 }
 
 void SimpleCompressor::prepare (const juce::dsp::ProcessSpec& spec)
@@ -173,12 +173,77 @@ void SimpleCompressor::applyGainsAndSaturation (const juce::dsp::AudioBlock<floa
 
 void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    const auto numChannels = block.getNumChannels();
-    const auto n = (int) block.getNumSamples();
+    auto* self = this;
+    processTogether (&self, &context.getOutputBlock(), 1);
+}
 
+void SimpleCompressor::processTogether (SimpleCompressor* const* compressors,
+                                        const juce::dsp::AudioBlock<float>* blocks,
+                                        int count)
+{
+    count = juce::jmin (count, maximumTogether);
+
+    for (int b = 0; b < count; ++b)
+        compressors[b]->beginRun (blocks[b]);
+
+    // 3. Analyse the previous block's detector over the whole prepared length
+    // (which is the same for compressors prepared together).
+    AutoTimeAnalyser* analysers[maximumTogether];
+    const float* detectors[maximumTogether];
+    bool sameLength = true;
+
+    for (int b = 0; b < count; ++b)
+    {
+        auto& c = *compressors[b];
+        analysers[b] = &c.autoTimeAnalyser;
+        detectors[b] = c.detectorBuffer.getReadPointer (0);
+        sameLength = sameLength && c.detectorBuffer.getNumSamples() == compressors[0]->detectorBuffer.getNumSamples();
+    }
+
+    if (sameLength)
+        AutoTimeAnalyser::analyseTogether (analysers, detectors, count, compressors[0]->detectorBuffer.getNumSamples());
+    else
+        for (int b = 0; b < count; ++b)
+            analysers[b]->analyse (detectors[b], compressors[b]->detectorBuffer.getNumSamples());
+
+    Run runs[maximumTogether];
+    for (int b = 0; b < count; ++b)
+        runs[b] = compressors[b]->detect (blocks[b]);
+
+    // The gains of the runs of equal length, together.
+    bool done[maximumTogether] = {};
+    for (int b = 0; b < count; ++b)
+    {
+        if (done[b] || ! runs[b].computesGains)
+            continue;
+
+        GainComputer* computers[maximumTogether];
+        const float* inputs[maximumTogether];
+        float* gains[maximumTogether];
+        int together = 0;
+
+        for (int other = b; other < count; ++other)
+        {
+            if (done[other] || ! runs[other].computesGains || runs[other].numGains != runs[b].numGains)
+                continue;
+
+            computers[together] = &compressors[other]->gainComputer;
+            inputs[together] = runs[other].detector;
+            gains[together] = runs[other].gains;
+            ++together;
+            done[other] = true;
+        }
+
+        GainComputer::computeGainsTogether (computers, inputs, gains, together, runs[b].numGains);
+    }
+
+    for (int b = 0; b < count; ++b)
+        compressors[b]->finishRun (blocks[b], runs[b]);
+}
+
+void SimpleCompressor::beginRun (const juce::dsp::AudioBlock<float>& block)
+{
     const bool oversampling = isOversampling.load (std::memory_order_relaxed);
-    const bool bypassed = isBypassed.load (std::memory_order_relaxed);
     const bool external = useExternalSideChain && sideChainAvailable;
 
     // 1. Rate factors and the dry path's delay.
@@ -199,9 +264,16 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
 
     // 2. Keep the dry block.
     dryWetMixer->pushDrySamples (block);
+}
 
-    // 3. Analyse the previous block's detector over the whole prepared length.
-    autoTimeAnalyser.analyse (detectorBuffer.getReadPointer (0), detectorBuffer.getNumSamples());
+SimpleCompressor::Run SimpleCompressor::detect (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto numChannels = block.getNumChannels();
+    const auto n = (int) block.getNumSamples();
+
+    const bool oversampling = isOversampling.load (std::memory_order_relaxed);
+    const bool bypassed = isBypassed.load (std::memory_order_relaxed);
+    const bool external = useExternalSideChain && sideChainAvailable;
 
     // 4. Detector: per sample the largest absolute value over the channels.
     auto* detector = detectorBuffer.getWritePointer (0);
@@ -213,16 +285,17 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         juce::FloatVectorOperations::max (detector, detector, scratch, n);
     }
 
-    bool oversamplerRan = false;
+    Run run;
 
     if (bypassed)
     {
         // Delay the block like the wet path it stands in for.
         if (oversampling && ! external)
         {
+            auto delayed = block;
             oversampler->processSamplesUp (block);
-            oversampler->processSamplesDown (block);
-            oversamplerRan = true;
+            oversampler->processSamplesDown (delayed);
+            run.oversamplerRan = true;
         }
     }
     else if (! oversampling || external)
@@ -234,18 +307,39 @@ void SimpleCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
             autoTimeAnalyser.setRateFactor (1.0f);
         }
 
-        const auto* source = external ? sideChainBuffer.getReadPointer (0) : detector;
-        gainComputer.computeGains (source, scratch, n);
-        applyGainsAndSaturation (block, scratch);
+        run.wet = block;
+        run.detector = external ? sideChainBuffer.getReadPointer (0) : detector;
+        run.gains = scratch;
+        run.numGains = n;
+        run.computesGains = true;
     }
     else
     {
-        auto up = oversampler->processSamplesUp (block);
-        auto* gains = oversampledGainBuffer.getWritePointer (1);
-        gainComputer.computeGains (up.getChannelPointer (0), gains, (int) up.getNumSamples());
-        applyGainsAndSaturation (up, gains);
-        oversampler->processSamplesDown (block);
-        oversamplerRan = true;
+        run.wet = oversampler->processSamplesUp (block);
+        run.detector = run.wet.getChannelPointer (0);
+        run.gains = oversampledGainBuffer.getWritePointer (1);
+        run.numGains = (int) run.wet.getNumSamples();
+        run.computesGains = true;
+        run.downSamples = true;
+    }
+
+    return run;
+}
+
+void SimpleCompressor::finishRun (const juce::dsp::AudioBlock<float>& block, const Run& run)
+{
+    auto wetBlock = block;
+    bool oversamplerRan = run.oversamplerRan;
+
+    if (run.computesGains)
+    {
+        applyGainsAndSaturation (run.wet, run.gains);
+
+        if (run.downSamples)
+        {
+            oversampler->processSamplesDown (wetBlock);
+            oversamplerRan = true;
+        }
     }
 
     clearNonFiniteState (block, oversamplerRan);

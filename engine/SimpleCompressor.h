@@ -4,6 +4,7 @@
 #include "ChoiceNumbers.h"
 #include "DryWetMix.h"
 #include "GainComputer.h"
+#include "HalfBandOversampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -23,7 +24,9 @@
 class SimpleCompressor : public juce::dsp::ProcessorBase
 {
 public:
-    using Oversampler = juce::dsp::Oversampling<float>;
+    /** The framework's half-band IIR oversampling, computed faster (see
+        HalfBandOversampler); the same output, the same interface. */
+    using Oversampler = HalfBandOversampler;
 
     SimpleCompressor();
     ~SimpleCompressor() override;
@@ -31,6 +34,17 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
+
+    /** process for several compressors at once, each on its own block. The
+        analysers' and the gain computers' per-sample recursions are the bulk
+        of the work and run from sample to sample; here those of all the
+        compressors run side by side in vector lanes. Every compressor ends
+        exactly as its own process would leave it. */
+    static void processTogether (SimpleCompressor* const* compressors,
+                                 const juce::dsp::AudioBlock<float>* blocks,
+                                 int count);
+
+    static constexpr int maximumTogether = 4;
 
     /** Reads the band's parameters once per block, before process. */
     void updateCompressorSettings (juce::AudioPlayHead* playHead);
@@ -44,7 +58,8 @@ public:
     /** One step of the saturation stage: advances driveSmoother by one sample. */
     float saturate (float x) noexcept;
 
-    /** A new 2-channel half-band IIR oversampler with the given number of stages. */
+    /** A new 2-channel half-band IIR oversampler with the given number of stages
+        (maximum quality, fractional latency). */
     static std::unique_ptr<Oversampler> makeOversampler (int numStages);
 
     /** Set by the processor every block: whether a side-chain signal arrived. A
@@ -89,6 +104,22 @@ public:
     bool useExternalSideChain = false;
 
 private:
+    /** What one compressor's block still needs after its detection. */
+    struct Run
+    {
+        juce::dsp::AudioBlock<float> wet;
+        const float* detector = nullptr;
+        float* gains = nullptr;
+        int numGains = 0;
+        bool computesGains = false;
+        bool downSamples = false;
+        bool oversamplerRan = false;
+    };
+
+    void beginRun (const juce::dsp::AudioBlock<float>& block);
+    Run detect (const juce::dsp::AudioBlock<float>& block);
+    void finishRun (const juce::dsp::AudioBlock<float>& block, const Run& run);
+
     void updateSyncedRelease (juce::AudioPlayHead* playHead);
     float autoTimeMilliseconds (double seconds) const;
     void applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains);
