@@ -2,7 +2,6 @@
 #include "ParamNames.h"
 #include "SampleGuard.h"
 #include "ThreeBandSplitter.h"
-#include "ui/BaseAudioProcessorEditor.h"
 
 #include <cmath>
 #include <limits>
@@ -326,11 +325,6 @@ bool BaseAudioProcessor::acceptsMidi() const { return false; }
 bool BaseAudioProcessor::producesMidi() const { return false; }
 bool BaseAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* BaseAudioProcessor::createEditor()
-{
-    return new BaseAudioProcessorEditor (*this);
-}
-
 bool BaseAudioProcessor::hasEditor() const { return true; }
 
 int BaseAudioProcessor::getNumPrograms() { return 1; }
@@ -505,10 +499,4 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
         std::swap (c.oversampledGainBuffer, gainBuffers[b]);
         std::swap (c.oversampler, fresh[b]);
     }
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new BaseAudioProcessor();
 }
