@@ -1,4 +1,5 @@
 #include "BaseAudioProcessor.h"
+#include "ParamKeys.h"
 #include "ParamNames.h"
 #include "SampleGuard.h"
 #include "ThreeBandSplitter.h"
@@ -10,7 +11,7 @@
 namespace
 {
 template <typename ParamType>
-ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, int key)
+ParamType* lookUp (juce::AudioProcessorValueTreeState& tree, ParamKey::Key key)
 {
     return dynamic_cast<ParamType*> (tree.getParameter (ParamNames().at (key)));
 }
@@ -43,36 +44,40 @@ BaseAudioProcessor::~BaseAudioProcessor() = default;
 
 void BaseAudioProcessor::resolveParameterPointers()
 {
+    using Float = juce::AudioParameterFloat;
+    using Choice = juce::AudioParameterChoice;
+    using Bool = juce::AudioParameterBool;
+
     auto& t = parameters;
-    lowMidCrossoverParam = lookUp<juce::AudioParameterFloat> (t, 0);
-    midHighCrossoverParam = lookUp<juce::AudioParameterFloat> (t, 1);
-    masterInParam = lookUp<juce::AudioParameterFloat> (t, 66);
+    lowMidCrossoverParam = lookUp<Float> (t, ParamKey::lowMidCrossover);
+    midHighCrossoverParam = lookUp<Float> (t, ParamKey::midHighCrossover);
+    masterInParam = lookUp<Float> (t, ParamKey::masterIn);
 
     for (int band = 0; band < numBands; ++band)
     {
         auto& c = compressors[(size_t) band];
-        c.thresholdParam = lookUp<juce::AudioParameterFloat> (t, 2 + band);
-        c.ratioParam = lookUp<juce::AudioParameterChoice> (t, 5 + band);
-        c.attackParam = lookUp<juce::AudioParameterChoice> (t, 8 + band);
-        c.releaseParam = lookUp<juce::AudioParameterChoice> (t, 11 + band);
-        c.mixParam = lookUp<juce::AudioParameterFloat> (t, 17 + band);
-        c.output2Param = lookUp<juce::AudioParameterFloat> (t, 23 + band);
-        c.driveParam = lookUp<juce::AudioParameterFloat> (t, 62 + band);
-        c.bypassParam = lookUp<juce::AudioParameterBool> (t, 26 + band);
-        c.soloParam = lookUp<juce::AudioParameterBool> (t, 29 + band);
-        c.autoMakeupParam = lookUp<juce::AudioParameterBool> (t, 32 + band);
-        c.shouldOverdriveParam = lookUp<juce::AudioParameterBool> (t, 59 + band);
-        c.syncReleaseParam = lookUp<juce::AudioParameterBool> (t, 44 + band);
-        c.sidechainParam = lookUp<juce::AudioParameterBool> (t, 41 + band);
-        c.syncChoicesParam = lookUp<juce::AudioParameterChoice> (t, 47 + band);
+        c.thresholdParam = lookUp<Float> (t, bandKey (BandParam::threshold, band));
+        c.ratioParam = lookUp<Choice> (t, bandKey (BandParam::ratio, band));
+        c.attackParam = lookUp<Choice> (t, bandKey (BandParam::attack, band));
+        c.releaseParam = lookUp<Choice> (t, bandKey (BandParam::release, band));
+        c.mixParam = lookUp<Float> (t, bandKey (BandParam::mix, band));
+        c.output2Param = lookUp<Float> (t, bandKey (BandParam::output2, band));
+        c.driveParam = lookUp<Float> (t, bandKey (BandParam::drive, band));
+        c.bypassParam = lookUp<Bool> (t, bandKey (BandParam::bypass, band));
+        c.soloParam = lookUp<Bool> (t, bandKey (BandParam::solo, band));
+        c.autoMakeupParam = lookUp<Bool> (t, bandKey (BandParam::autoMakeup, band));
+        c.shouldOverdriveParam = lookUp<Bool> (t, bandKey (BandParam::shouldOverdrive, band));
+        c.syncReleaseParam = lookUp<Bool> (t, bandKey (BandParam::syncRelease, band));
+        c.sidechainParam = lookUp<Bool> (t, bandKey (BandParam::sidechain, band));
+        c.syncChoicesParam = lookUp<Choice> (t, bandKey (BandParam::syncChoices, band));
     }
 
-    masterOutParam = lookUp<juce::AudioParameterFloat> (t, 65);
-    autoMakeupMasterParam = lookUp<juce::AudioParameterBool> (t, 67);
-    oversamplingMasterParam = lookUp<juce::AudioParameterBool> (t, 68);
-    os4xMasterParam = lookUp<juce::AudioParameterBool> (t, 69);
-    os8xMasterParam = lookUp<juce::AudioParameterBool> (t, 70);
-    masterBypassParam = lookUp<juce::AudioParameterBool> (t, 71);
+    masterOutParam = lookUp<Float> (t, ParamKey::masterOut);
+    autoMakeupMasterParam = lookUp<Bool> (t, ParamKey::autoMakeupMaster);
+    oversamplingMasterParam = lookUp<Bool> (t, ParamKey::oversamplingMaster);
+    os4xMasterParam = lookUp<Bool> (t, ParamKey::os4xMaster);
+    os8xMasterParam = lookUp<Bool> (t, ParamKey::os8xMaster);
+    masterBypassParam = lookUp<Bool> (t, ParamKey::masterBypass);
 }
 
 const juce::String BaseAudioProcessor::getName() const { return "Wendrel"; }
@@ -95,7 +100,7 @@ void BaseAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     for (size_t i = 0; i < meterSmoothers.size(); ++i)
     {
-        const double rampSeconds = i < 6 ? 0.2 : 0.3;
+        const double rampSeconds = MeterSlot::showsABand (i) ? 0.2 : 0.3;
         meterSmoothers[i].reset ((int) std::floor (rampSeconds * sampleRate));
         meterSmoothers[i].setCurrentAndTargetValue (-60.0f);
     }
@@ -204,19 +209,19 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
                 compressors[b].sideChainBuffer.makeCopyOf (sideChainBandBuffers[b], true);
 
         for (size_t b = 0; b < numBands; ++b)
-            levelQueues[5 + b].push (sideChainBandBuffers[b]);
+            levelQueues[LevelQueueSlot::sideChainBand ((int) b)].push (sideChainBandBuffers[b]);
     }
 
     updateParameters (main.getNumSamples());
 
     juce::dsp::AudioBlock<float> mainBlock (main);
     inputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
-    levelQueues[0].push (main);
+    levelQueues[LevelQueueSlot::input].push (main);
 
     splitIntoBands (main, bandFilters, bandBuffers);
 
     for (size_t b = 0; b < numBands; ++b)
-        levelQueues[2 + b].push (bandBuffers[b]);
+        levelQueues[LevelQueueSlot::band ((int) b)].push (bandBuffers[b]);
 
     for (size_t b = 0; b < numBands; ++b)
     {
@@ -264,7 +269,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     }
 
     outputGain.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
-    levelQueues[1].push (main);
+    levelQueues[LevelQueueSlot::output].push (main);
 }
 
 void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,

@@ -2,6 +2,7 @@
 
 #include "AudioBufferFifo.h"
 #include "CrossoverFilter.h"
+#include "LevelSlots.h"
 #include "SimpleCompressor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,13 +99,13 @@ public:
         a failure. */
     std::function<std::unique_ptr<SimpleCompressor::Oversampler> (int numStages)> oversamplerFactory { &SimpleCompressor::makeOversampler };
 
-    /** 0 input, 1 output, 2-4 bands, 5-7 side-chain bands. */
-    std::array<AudioBufferFifo, 8> levelQueues;
+    /** Indexed by LevelQueueSlot: input, output, bands, side-chain bands. */
+    std::array<AudioBufferFifo, LevelQueueSlot::count> levelQueues;
 
     std::array<SimpleCompressor, numBands> compressors;
 
-    /** dB. 0-2 side-chain bands, 3-5 bands, 6-7 input L/R, 8-9 output L/R. */
-    std::array<juce::SmoothedValue<float>, 10> meterSmoothers;
+    /** dB, indexed by MeterSlot: side-chain bands, bands, input L/R, output L/R. */
+    std::array<juce::SmoothedValue<float>, MeterSlot::count> meterSmoothers;
 
     juce::AudioParameterFloat* lowMidCrossoverParam = nullptr;
     juce::AudioParameterFloat* midHighCrossoverParam = nullptr;

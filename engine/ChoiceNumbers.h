@@ -4,7 +4,7 @@
 
 #include <array>
 
-/** The numbers behind a list parameter's entry texts ("1.5", "9999", ...).
+/** The numbers behind a list parameter's entry texts ("1.5", "2", ...).
 
     The audio code reads a list parameter as the number its chosen entry spells.
     The texts never change, so they are parsed once, on the first read after the

@@ -1,4 +1,5 @@
 #include "SimpleCompressor.h"
+#include "AutoTimeEntry.h"
 #include "SampleGuard.h"
 
 #include <cmath>
@@ -6,31 +7,31 @@
 
 namespace
 {
-    /** The saturation curve for one drive value in dB: input gain, knee and
-        output attenuation, so a block at a steady drive computes them once. */
-    struct SaturationCurve
+/** The saturation curve for one drive value in dB: input gain, knee and
+    output attenuation, so a block at a steady drive computes them once. */
+struct SaturationCurve
+{
+    explicit SaturationCurve (float driveDb) noexcept
+        : inputGain (juce::Decibels::decibelsToGain (driveDb))
     {
-        explicit SaturationCurve (float driveDb) noexcept
-            : inputGain (juce::Decibels::decibelsToGain (driveDb))
-        {
-            const auto a = std::sin (((driveDb + 1.0f) / 101.0f) * 1.5707964f);
-            k = 2.0f * a / (1.0f - a);
-            onePlusK = 1.0f + k;
-            outputGain = juce::Decibels::decibelsToGain (-1.18f * driveDb);
-        }
+        const auto a = std::sin (((driveDb + 1.0f) / 101.0f) * 1.5707964f);
+        k = 2.0f * a / (1.0f - a);
+        onePlusK = 1.0f + k;
+        outputGain = juce::Decibels::decibelsToGain (-1.18f * driveDb);
+    }
 
-        float operator() (float x) const noexcept
-        {
-            const auto u = inputGain * x;
-            const auto y = onePlusK * u / (1.0f + k * std::abs (u));
-            return y * outputGain;
-        }
+    float operator() (float x) const noexcept
+    {
+        const auto u = inputGain * x;
+        const auto y = onePlusK * u / (1.0f + k * std::abs (u));
+        return y * outputGain;
+    }
 
-        float inputGain, k, onePlusK, outputGain;
-    };
+    float inputGain, k, onePlusK, outputGain;
+};
 
-    constexpr float kneeWidthDb = 18.0f;
-    constexpr int maximumWetLatency = 20;
+constexpr float kneeWidthDb = 18.0f;
+constexpr int maximumWetLatency = 20;
 } // namespace
 
 SimpleCompressor::SimpleCompressor()
@@ -118,11 +119,11 @@ void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
     else
     {
         const auto release = releaseNumbers.valueOf (*releaseParam);
-        gainComputer.setReleaseTime (release == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
+        gainComputer.setReleaseTime (release == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
     }
 
     const auto attack = attackNumbers.valueOf (*attackParam);
-    gainComputer.setAttackTime (attack == 9999.0f ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
+    gainComputer.setAttackTime (attack == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
 
     gainComputer.setThreshold (thresholdParam->get());
     gainComputer.setRatio (ratioNumbers.valueOf (*ratioParam));

@@ -1,9 +1,5 @@
 #include "BandParameters.h"
-
-namespace
-{
-const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
-}
+#include "ui/lookandfeel/Palette.h"
 
 BandParameters::BandParameters (std::unique_ptr<juce::Drawable> bandPicture)
     : vuMeter (std::move (bandPicture))
@@ -93,10 +89,10 @@ void BandParameters::setUpButtons()
     toggleTextLAF.boxed = false;
     toggleTextLAF.underline = true;
     bypassLAF.inverted = true; // lit while the band is running
-    bypassLAF.onColour = captionColour;
+    bypassLAF.onColour = Palette::caption();
     overdriveLAF.inverted = false;
-    overdriveLAF.onColour = captionColour;
-    soloLAF.onColour = juce::Colours::whitesmoke.darker (0.2f);
+    overdriveLAF.onColour = Palette::caption();
+    soloLAF.onColour = Palette::whitesmoke().darker (0.2f);
 }
 
 void BandParameters::setUpLabels()
@@ -105,7 +101,7 @@ void BandParameters::setUpLabels()
     {
         addAndMakeVisible (label);
         label->setJustificationType (juce::Justification::centred);
-        label->setColour (juce::Label::textColourId, captionColour);
+        label->setColour (juce::Label::textColourId, Palette::caption());
         label->setText (label->getName(), juce::dontSendNotification);
     }
 }
@@ -171,12 +167,12 @@ void BandParameters::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    g.fillAll (juce::Colours::black);
+    g.fillAll (Palette::black());
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff404142), 0.0f, 0.0f, juce::Colour (0xff0f0f10), w, h, false));
+    g.setGradientFill (juce::ColourGradient (Palette::panelTop(), 0.0f, 0.0f, Palette::panelBottom(), w, h, false));
     g.fillRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (0, getWidth() - 2), (float) juce::jmax (0, getHeight() - 2), 3.0f);
 
-    g.setColour (juce::Colour (0xff909192));
+    g.setColour (Palette::panelRule());
     const auto harmonics = harmonicsLabel.getBounds().toFloat();
     const auto hy = harmonics.getY() + 14.0f;
     g.drawLine (juce::Line<float> (20.0f, hy, harmonics.getX() - 10.0f, hy), 1.0f);

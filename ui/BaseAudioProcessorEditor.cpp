@@ -1,20 +1,18 @@
 #include "BaseAudioProcessorEditor.h"
 #include "EmbeddedPicture.h"
+#include "engine/ParamKeys.h"
 #include "engine/ParamNames.h"
+#include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
-const juce::Colour captionColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xb2);
-const juce::Colour logoColour (0xccffffff);
-const juce::Colour masterMeterBackground (0xff1a1a1a);
-const juce::Colour masterMeterBar (0xffa0e7e5);
-
 // Display colours (band display and band level meters) and the darker knob
-// colours of the band panels; the two sets stay distinct.
-const juce::Colour displayColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) };
-const juce::Colour knobColours[3] { juce::Colour (0xff9f545b), juce::Colour (0xff3e6daa), juce::Colour (0xff288a40) };
+// colours of the band panels, low, mid, high; the two sets stay distinct.
+const juce::Colour displayColours[3] { Palette::lowBandDisplay(), Palette::midBandDisplay(), Palette::highBandDisplay() };
+const juce::Colour knobColours[3] { Palette::lowBandKnob(), Palette::midBandKnob(), Palette::highBandKnob() };
 
 constexpr int editorWidth = 1000;
 constexpr int editorHeight = 700;
@@ -50,7 +48,7 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processo
     for (auto* logo : { makerLogo.get(), productLogo.get() })
     {
         addAndMakeVisible (logo);
-        logo->replaceColour (juce::Colours::black, logoColour);
+        logo->replaceColour (Palette::black(), Palette::logo());
     }
 
     addAndMakeVisible (lowBand);
@@ -120,7 +118,7 @@ void BaseAudioProcessorEditor::setupLabel (juce::Label& label)
 {
     addAndMakeVisible (label);
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, captionColour);
+    label.setColour (juce::Label::textColourId, Palette::caption());
     label.setText (label.getName(), juce::dontSendNotification);
     label.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
 }
@@ -142,7 +140,7 @@ void BaseAudioProcessorEditor::setupButton (juce::ToggleButton& button)
 
     autoGainButtonLAF.boxed = true;
     masterBypassLAF.inverted = true; // lit while the plug-in is running
-    masterBypassLAF.onColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
+    masterBypassLAF.onColour = Palette::masterBypassLit();
 
     autoGainButton.setLookAndFeel (&autoGainButtonLAF);
     oversamplingButton.setLookAndFeel (&oversamplingButtonLAF);
@@ -168,8 +166,8 @@ void BaseAudioProcessorEditor::setupMeterColours()
     {
         auto& meter = bandsInOrder()[(size_t) band]->bandLevelMeter;
         meter.setBarColour (displayColours[band]);
-        meter.frameColour = juce::Colours::black;
-        meter.bar.backgroundColour = juce::Colours::black;
+        meter.frameColour = Palette::black();
+        meter.bar.backgroundColour = Palette::black();
     }
 
     addAndMakeVisible (inputMeter);
@@ -177,12 +175,12 @@ void BaseAudioProcessorEditor::setupMeterColours()
 
     for (auto* meter : { &inputMeter, &outputMeter })
     {
-        meter->backgroundColour = masterMeterBackground;
-        meter->leftBar.backgroundColour = masterMeterBackground;
-        meter->rightBar.backgroundColour = masterMeterBackground;
+        meter->backgroundColour = Palette::nearBlack();
+        meter->leftBar.backgroundColour = Palette::nearBlack();
+        meter->rightBar.backgroundColour = Palette::nearBlack();
         meter->leftBar.showPeak = true;
         meter->rightBar.showPeak = true;
-        meter->setBarColour (masterMeterBar);
+        meter->setBarColour (Palette::accent());
     }
 }
 
@@ -190,68 +188,56 @@ void BaseAudioProcessorEditor::createAttachments()
 {
     auto& tree = baseProcessor.parameters;
 
-    const auto bindSlider = [&tree] (std::unique_ptr<SliderAttachment>& holder, int key, juce::Slider& slider)
+    // Sliders and buttons alike: the holder's type says which attachment it holds.
+    const auto bind = [&tree] (auto& holder, ParamKey::Key key, auto& control)
     {
+        using Attachment = typename std::decay_t<decltype (holder)>::element_type;
         const auto& id = ParamNames().at (key);
         holder.reset();
 
         if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<SliderAttachment> (tree, id, slider);
-    };
-
-    const auto bindButton = [&tree] (std::unique_ptr<ButtonAttachment>& holder, int key, juce::Button& button)
-    {
-        const auto& id = ParamNames().at (key);
-        holder.reset();
-
-        if (tree.getParameter (id) != nullptr)
-            holder = std::make_unique<ButtonAttachment> (tree, id, button);
+            holder = std::make_unique<Attachment> (tree, id, control);
     };
 
     const auto bands = bandsInOrder();
 
-    const auto bindBandSliders = [&] (PerBand<SliderAttachment>& holders, int firstKey, juce::Slider BandParameters::*control)
+    // `control` points to the member of BandParameters that shows the parameter.
+    const auto bindBands = [&] (auto& holders, BandParam parameter, auto control)
     {
         for (int band = 0; band < 3; ++band)
-            bindSlider (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
+            bind (holders[(size_t) band], bandKey (parameter, band), bands[(size_t) band]->*control);
     };
 
-    const auto bindBandButtons = [&] (PerBand<ButtonAttachment>& holders, int firstKey, juce::ToggleButton BandParameters::*control)
-    {
-        for (int band = 0; band < 3; ++band)
-            bindButton (holders[(size_t) band], firstKey + band, bands[(size_t) band]->*control);
-    };
+    bind (lowCrossoverAttachment, ParamKey::lowMidCrossover, lowCrossoverSlider);
+    bind (highCrossoverAttachment, ParamKey::midHighCrossover, highCrossoverSlider);
+    bindBands (thresholdAttachments, BandParam::threshold, &BandParameters::thresholdSlider);
+    bindBands (ratioAttachments, BandParam::ratio, &BandParameters::ratioSlider);
+    bindBands (attackAttachments, BandParam::attack, &BandParameters::attackSlider);
+    bindBands (releaseAttachments, BandParam::release, &BandParameters::releaseSlider);
+    bindBands (syncChoiceAttachments, BandParam::syncChoices, &BandParameters::syncChoiceSlider);
+    bindBands (mixAttachments, BandParam::mix, &BandParameters::mixSlider);
+    bind (masterInAttachment, ParamKey::masterIn, masterInSlider);
+    bind (masterOutAttachment, ParamKey::masterOut, masterOutSlider);
+    bindBands (driveAttachments, BandParam::drive, &BandParameters::driveSlider);
+    bindBands (outputAttachments, BandParam::output, &BandParameters::outputSlider);
+    bindBands (output2Attachments, BandParam::output2, &BandParameters::output2Slider);
 
-    bindSlider (lowCrossoverAttachment, 0, lowCrossoverSlider);
-    bindSlider (highCrossoverAttachment, 1, highCrossoverSlider);
-    bindBandSliders (thresholdAttachments, 2, &BandParameters::thresholdSlider);
-    bindBandSliders (ratioAttachments, 5, &BandParameters::ratioSlider);
-    bindBandSliders (attackAttachments, 8, &BandParameters::attackSlider);
-    bindBandSliders (releaseAttachments, 11, &BandParameters::releaseSlider);
-    bindBandSliders (syncChoiceAttachments, 47, &BandParameters::syncChoiceSlider);
-    bindBandSliders (mixAttachments, 17, &BandParameters::mixSlider);
-    bindSlider (masterInAttachment, 66, masterInSlider);
-    bindSlider (masterOutAttachment, 65, masterOutSlider);
-    bindBandSliders (driveAttachments, 62, &BandParameters::driveSlider);
-    bindBandSliders (outputAttachments, 20, &BandParameters::outputSlider);
-    bindBandSliders (output2Attachments, 23, &BandParameters::output2Slider);
-
-    bindBandButtons (bypassAttachments, 26, &BandParameters::bypassButton);
-    bindBandButtons (soloAttachments, 29, &BandParameters::soloButton);
-    bindBandButtons (autoMakeupAttachments, 32, &BandParameters::autoButton);
-    bindBandButtons (sidechainAttachments, 41, &BandParameters::sideChainButton);
-    bindBandButtons (syncReleaseAttachments, 44, &BandParameters::syncButton);
-    bindBandButtons (overdriveAttachments, 59, &BandParameters::overdriveButton);
-    bindButton (autoGainAttachment, 67, autoGainButton);
-    bindButton (oversamplingAttachment, 68, oversamplingButton);
+    bindBands (bypassAttachments, BandParam::bypass, &BandParameters::bypassButton);
+    bindBands (soloAttachments, BandParam::solo, &BandParameters::soloButton);
+    bindBands (autoMakeupAttachments, BandParam::autoMakeup, &BandParameters::autoButton);
+    bindBands (sidechainAttachments, BandParam::sidechain, &BandParameters::sideChainButton);
+    bindBands (syncReleaseAttachments, BandParam::syncRelease, &BandParameters::syncButton);
+    bindBands (overdriveAttachments, BandParam::shouldOverdrive, &BandParameters::overdriveButton);
+    bind (autoGainAttachment, ParamKey::autoMakeupMaster, autoGainButton);
+    bind (oversamplingAttachment, ParamKey::oversamplingMaster, oversamplingButton);
     // The guard must be called before each factor toggle's attachment, so it
     // registers right after that attachment exists.
-    bindButton (os4xAttachment, 69, os4xButton);
+    bind (os4xAttachment, ParamKey::os4xMaster, os4xButton);
     factorButtonGuard.listenTo (os4xButton);
-    bindButton (os8xAttachment, 70, os8xButton);
+    bind (os8xAttachment, ParamKey::os8xMaster, os8xButton);
     factorButtonGuard.listenTo (os8xButton);
     factorButtonGuard.showUsedFactor();
-    bindButton (masterBypassAttachment, 71, masterBypassButton);
+    bind (masterBypassAttachment, ParamKey::masterBypass, masterBypassButton);
 }
 
 double BaseAudioProcessorEditor::usableScaleFactor (double stored)

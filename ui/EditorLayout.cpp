@@ -1,4 +1,5 @@
 #include "BaseAudioProcessorEditor.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace
 {
@@ -99,16 +100,16 @@ void BaseAudioProcessorEditor::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.fillAll (juce::Colour (0xff0b0b0c));
+    g.fillAll (Palette::editorBackground());
 
     const EditorAreas a (w, h);
 
-    g.setColour (juce::Colour (0xff1e1f21));
+    g.setColour (Palette::editorBox());
     g.fillRoundedRectangle (juce::Rectangle<int> (2, a.topH, std::max (0, a.leftW - 4), std::max (0, a.midH)).toFloat(), 3.0f);
     g.fillRoundedRectangle (juce::Rectangle<int> (w - a.rightW + 2, a.topH, std::max (0, a.rightW - 4), std::max (0, a.midH)).toFloat(), 3.0f);
     g.fillRoundedRectangle (juce::Rectangle<int> (a.leftW + 1, a.rowY + 1, std::max (0, a.midW - 2), std::max (0, a.rowH - 2)).toFloat(), 3.0f);
 
-    g.setColour (juce::Colours::black);
+    g.setColour (Palette::black());
     g.fillRect (0, 0, w, a.topH);
     g.fillRect (0, h - a.botH, w, a.botH);
 }

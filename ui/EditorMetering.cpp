@@ -9,12 +9,12 @@ void BaseAudioProcessorEditor::timerCallback()
 {
     auto& p = baseProcessor;
 
-    p.levelQueues[0].pull (inputLevelBuffer);
+    p.levelQueues[LevelQueueSlot::input].pull (inputLevelBuffer);
     for (int b = 0; b < 3; ++b)
-        p.levelQueues[(size_t) (2 + b)].pull (bandLevelBuffers[b]);
+        p.levelQueues[LevelQueueSlot::band (b)].pull (bandLevelBuffers[b]);
     for (int b = 0; b < 3; ++b)
-        p.levelQueues[(size_t) (5 + b)].pull (sideChainLevelBuffers[b]);
-    p.levelQueues[1].pull (outputLevelBuffer);
+        p.levelQueues[LevelQueueSlot::sideChainBand (b)].pull (sideChainLevelBuffers[b]);
+    p.levelQueues[LevelQueueSlot::output].pull (outputLevelBuffer);
 
     const auto in = LevelMeasurement::stereoLevelsDb (inputLevelBuffer);
     const auto out = LevelMeasurement::stereoLevelsDb (outputLevelBuffer);
@@ -34,32 +34,32 @@ void BaseAudioProcessorEditor::timerCallback()
     // the preparation lock keeps the smoothers whole (the audio thread never takes it).
     const juce::ScopedLock preparing (p.preparationLock);
     auto& s = p.meterSmoothers;
-    p.updateInputMeter (s[6], in.left);
-    p.updateInputMeter (s[7], in.right);
-    p.updateLowBandMeter (s[3], band[0]);
-    p.updateMidBandMeter (s[4], band[1]);
-    p.updateHighBandMeter (s[5], band[2]);
-    p.updateLowBandMeter (s[0], side[0]);
-    p.updateMidBandMeter (s[1], side[1]);
-    p.updateHighBandMeter (s[2], side[2]);
-    p.updateOutputMeter (s[8], out.left);
-    p.updateOutputMeter (s[9], out.right);
+    p.updateInputMeter (s[MeterSlot::inputLeft], in.left);
+    p.updateInputMeter (s[MeterSlot::inputRight], in.right);
+    p.updateLowBandMeter (s[MeterSlot::lowBand], band[0]);
+    p.updateMidBandMeter (s[MeterSlot::midBand], band[1]);
+    p.updateHighBandMeter (s[MeterSlot::highBand], band[2]);
+    p.updateLowBandMeter (s[MeterSlot::sideChainLow], side[0]);
+    p.updateMidBandMeter (s[MeterSlot::sideChainMid], side[1]);
+    p.updateHighBandMeter (s[MeterSlot::sideChainHigh], side[2]);
+    p.updateOutputMeter (s[MeterSlot::outputLeft], out.left);
+    p.updateOutputMeter (s[MeterSlot::outputRight], out.right);
 
-    float v[10];
-    for (size_t i = 0; i < 10; ++i)
+    float v[MeterSlot::count];
+    for (size_t i = 0; i < MeterSlot::count; ++i)
         v[i] = s[i].getCurrentValue();
 
-    inputMeter.setLevels (v[6], v[7]);
-    outputMeter.setLevels (v[8], v[9]);
+    inputMeter.setLevels (v[MeterSlot::inputLeft], v[MeterSlot::inputRight]);
+    outputMeter.setLevels (v[MeterSlot::outputLeft], v[MeterSlot::outputRight]);
 
     const auto panels = bandsInOrder();
     for (int b = 0; b < 3; ++b)
-        panels[b]->setMeterLevel (v[3 + b]);
+        panels[b]->setMeterLevel (v[MeterSlot::band (b)]);
 
     for (int b = 0; b < 3; ++b)
     {
         const bool listensToSideChain = p.compressors[(size_t) b].sidechainParam->get();
-        frequencyVisualizer.bandLevels[b] = listensToSideChain ? v[b] : v[3 + b];
+        frequencyVisualizer.bandLevels[b] = listensToSideChain ? v[MeterSlot::sideChainBand (b)] : v[MeterSlot::band (b)];
         frequencyVisualizer.repaint();
     }
 
@@ -82,4 +82,3 @@ void BaseAudioProcessorEditor::timerCallback()
     for (auto* panel : panels)
         panel->levelReadout.repaint();
 }
-

@@ -1,6 +1,5 @@
 #include "LevelMeasurement.h"
 
-#include <cmath>
 #include <limits>
 
 namespace LevelMeasurement
@@ -12,12 +11,11 @@ namespace
 
 float magnitudeToDb (float magnitude)
 {
-    if (! (magnitude > 0.0f))
-        return floorDb;
-
     // An infinite peak reads as the loudest finite one: a level of +inf would
-    // turn a meter smoother's next ramp into NaN.
-    return juce::jmax (20.0f * std::log10 (juce::jmin (magnitude, std::numeric_limits<float>::max())), floorDb);
+    // turn a meter smoother's next ramp into NaN. NaN passes through jmin and
+    // fails the conversion's "above zero" test, so it reads as the floor, as
+    // silence and negative values do.
+    return juce::Decibels::gainToDecibels (juce::jmin (magnitude, std::numeric_limits<float>::max()), floorDb);
 }
 
 float channelLevelDb (const juce::AudioBuffer<float>& buffer, int channel)

@@ -83,15 +83,7 @@ TEST (Allocation, SteadyStateProcessingNeverAllocates)
         prepare (p, 48000.0, maxBlock);
 
         if (config.oversamplingStages > 0)
-        {
-            for (auto& c : p.compressors)
-            {
-                c.oversampler = SimpleCompressor::makeOversampler (config.oversamplingStages);
-                c.oversampledGainBuffer.setSize (2, (1 << config.oversamplingStages) * maxBlock);
-                c.initOversampler (maxBlock);
-            }
-            *p.oversamplingMasterParam = true;
-        }
+            installOversamplers (p, config.oversamplingStages, maxBlock);
 
         for (auto& c : p.compressors)
         {

@@ -11,18 +11,18 @@ using namespace testsupport;
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-    /** Calls processBlock the way the plug-in wrappers do: under the callback
-        lock, and clearing the buffer instead while the processor is suspended. */
-    void hostProcess (BaseAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-    {
-        const juce::ScopedLock sl (p.getCallbackLock());
-        if (p.isSuspended())
-            buffer.clear();
-        else
-            p.processBlock (buffer, midi);
-    }
+/** Calls processBlock the way the plug-in wrappers do: under the callback
+    lock, and clearing the buffer instead while the processor is suspended. */
+void hostProcess (BaseAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (p.getCallbackLock());
+    if (p.isSuspended())
+        buffer.clear();
+    else
+        p.processBlock (buffer, midi);
+}
 } // namespace
 
 TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
@@ -45,7 +45,8 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
 
     // Host audio thread: varying block lengths, and now and then a new
     // preparation between blocks, as hosts do when settings change.
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         juce::Random rng (seed);
         juce::AudioBuffer<float> buffer (4, 512);
         juce::MidiBuffer midi;
@@ -73,22 +74,21 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
                     if (! std::isfinite (buffer.getSample (ch, i)))
                         ++nonFinite;
             ++blocks;
-        }
-    });
+        } });
 
     // Host automation: any parameter, any value.
-    std::thread automation ([&] {
+    std::thread automation ([&]
+                            {
         juce::Random rng (seed + 1);
         const auto& params = p.getParameters();
         while (running)
         {
             params[rng.nextInt (params.size())]->setValueNotifyingHost (rng.nextFloat());
             std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+        } });
 
     // This thread plays the message thread: the editor's tick and the processor's timer.
-    juce::AudioBuffer<float> levels[8];
+    juce::AudioBuffer<float> levels[LevelQueueSlot::count];
     int ticks = 0;
     const auto enoughDone = [&]
     { return Clock::now() >= minimumEnd && blocks.load() >= 1000 && ticks >= 100; };
@@ -100,16 +100,17 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
             for (size_t q = 0; q < p.levelQueues.size(); ++q)
                 p.levelQueues[q].pull (levels[q]);
 
-            auto levelOf = [] (const juce::AudioBuffer<float>& b) {
+            auto levelOf = [] (const juce::AudioBuffer<float>& b)
+            {
                 return juce::jmax (-60.0f, juce::Decibels::gainToDecibels (b.getNumSamples() > 0 ? b.getMagnitude (0, b.getNumSamples()) : 0.0f));
             };
 
-            p.updateInputMeter (p.meterSmoothers[6], levelOf (levels[0]));
-            p.updateLowBandMeter (p.meterSmoothers[3], levelOf (levels[2]));
-            p.updateMidBandMeter (p.meterSmoothers[4], levelOf (levels[3]));
-            p.updateHighBandMeter (p.meterSmoothers[5], levelOf (levels[4]));
-            p.updateLowBandMeter (p.meterSmoothers[0], levelOf (levels[5]));
-            p.updateOutputMeter (p.meterSmoothers[8], levelOf (levels[1]));
+            p.updateInputMeter (p.meterSmoothers[MeterSlot::inputLeft], levelOf (levels[LevelQueueSlot::input]));
+            p.updateLowBandMeter (p.meterSmoothers[MeterSlot::lowBand], levelOf (levels[LevelQueueSlot::lowBand]));
+            p.updateMidBandMeter (p.meterSmoothers[MeterSlot::midBand], levelOf (levels[LevelQueueSlot::midBand]));
+            p.updateHighBandMeter (p.meterSmoothers[MeterSlot::highBand], levelOf (levels[LevelQueueSlot::highBand]));
+            p.updateLowBandMeter (p.meterSmoothers[MeterSlot::sideChainLow], levelOf (levels[LevelQueueSlot::sideChainLow]));
+            p.updateOutputMeter (p.meterSmoothers[MeterSlot::outputLeft], levelOf (levels[LevelQueueSlot::output]));
 
             for (auto& s : p.meterSmoothers)
                 EXPECT_TRUE (std::isfinite (s.getCurrentValue()));

@@ -1,10 +1,10 @@
 #include "engine/CrossoverFilter.h"
 #include "engine/ThreeBandSplitter.h"
+#include "support/FloatBits.h"
 #include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 // CrossoverFilter and ThreeBandSplitter stand in for juce::dsp::LinkwitzRileyFilter
@@ -13,13 +13,6 @@ namespace
 {
 using JuceFilter = juce::dsp::LinkwitzRileyFilter<float>;
 using Type = juce::dsp::LinkwitzRileyFilterType;
-
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
 
 /** Random signal: noise bursts at random levels, and stretches that decay
         to silence so the states pass through the snap-to-zero threshold. */

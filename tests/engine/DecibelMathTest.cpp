@@ -1,13 +1,14 @@
 #include "engine/DecibelMath.h"
 #include "engine/GainComputer.h"
+#include "support/FloatBits.h"
 #include "support/TestSeed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,41 +16,19 @@
 // computer; they must stay within 2 ulp of them over every input they can get.
 namespace
 {
-std::int64_t orderedBits (float x)
-{
-    std::int32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b < 0 ? -(std::int64_t) (b & 0x7fffffff) : (std::int64_t) b;
-}
-
-/** Distance in representable floats; 0 for two NaNs. */
-std::int64_t ulpDistance (float a, float b)
-{
-    if (std::isnan (a) || std::isnan (b))
-        return std::isnan (a) && std::isnan (b) ? 0 : std::numeric_limits<std::int64_t>::max();
-    return std::abs (orderedBits (a) - orderedBits (b));
-}
-
-float fromBits (std::uint32_t b)
-{
-    float x;
-    std::memcpy (&x, &b, sizeof x);
-    return x;
-}
-
 /** Every stride-th float from the smallest denormal up to `last`, plus the
         powers of two and their neighbours. */
 std::vector<float> sweep (std::uint32_t first, std::uint32_t last, std::uint32_t stride)
 {
     std::vector<float> xs;
     for (std::uint64_t b = first; b <= last; b += stride)
-        xs.push_back (fromBits ((std::uint32_t) b));
+        xs.push_back (floatFromBits ((std::uint32_t) b));
     for (std::uint32_t e = 0; e < 255; ++e)
         for (int d : { -1, 0, 1 })
         {
             const auto b = (std::int64_t) (e << 23) + d;
             if (b >= (std::int64_t) first && b <= (std::int64_t) last)
-                xs.push_back (fromBits ((std::uint32_t) b));
+                xs.push_back (floatFromBits ((std::uint32_t) b));
         }
     return xs;
 }
@@ -207,4 +186,69 @@ TEST (DecibelMath, GainComputerStaysWithinRoundingOfTheLibmFormulas)
         }
         s = gc.getState();
     }
+}
+
+TEST (DecibelMath, GainComputerVectorPathMatchesTheScalarPathAndLibmOverTheDenseSweep)
+{
+    // The levels of the log10 sweep, every other one negative, through the
+    // gain computer in runs long enough for its four-lane code (with a
+    // three-sample tail), against the same levels one sample per run (the
+    // scalar code only), and against the formulas with libm's log10f and
+    // powf. Zero times make each gain follow its own level's curve.
+    auto levels = sweep (1, 0x007fffff, 97);
+    const auto normals = sweep (0x00800000, 0x7f7fffff, 61);
+    levels.insert (levels.end(), normals.begin(), normals.end());
+    for (size_t i = 1; i < levels.size(); i += 2)
+        levels[i] = -levels[i];
+
+    GainComputer vector, scalar, settings;
+    for (auto* gc : { &vector, &scalar, &settings })
+    {
+        gc->prepare (48000.0);
+        gc->setRatio (4.0f);
+        gc->setKnee (18.0f);
+        gc->setThreshold (-30.0f);
+        gc->setAttackTime (0.0f);
+        gc->setReleaseTime (0.0f);
+    }
+
+    constexpr size_t run = 4099;
+    std::vector<float> vectorGains (run), scalarGains (run);
+    float s = 0.0f;
+    std::int64_t worstToScalar = 0;
+    float worstToScalarAt = 0.0f;
+
+    for (size_t start = 0; start < levels.size(); start += run)
+    {
+        const auto n = std::min (run, levels.size() - start);
+        vector.computeGains (&levels[start], vectorGains.data(), (int) n);
+        for (size_t i = 0; i < n; ++i)
+            scalar.computeGains (&levels[start + i], &scalarGains[i], 1);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto x = levels[start + i];
+            const auto toScalar = ulpDistance (vectorGains[i], scalarGains[i]);
+            if (toScalar > worstToScalar)
+            {
+                worstToScalar = toScalar;
+                worstToScalarAt = x;
+            }
+
+            const auto level = 20.0f * std::log10 (std::abs (x));
+            const auto d = settings.staticGainChange (level + 30.0f) - s;
+            s = s + d * (d < 0.0f ? settings.getAttackCoefficient() : settings.getReleaseCoefficient());
+            const auto expected = std::pow (10.0f, 0.05f * s);
+
+            // The gain computer's own tolerance against libm (1e-5 of the
+            // gain), except where the level in dB is too large for float to
+            // hold it that closely: above about +640 dB, where four steps of
+            // the level (6e-5 dB each) move the gain by more than that.
+            const auto levelStep = std::nextafter (std::abs (level), std::numeric_limits<float>::infinity()) - std::abs (level);
+            const auto tolerance = std::max (1e-5f, 4.0f * levelStep * 0.11512925f); // ln(10) / 20 per dB
+            ASSERT_NEAR (vectorGains[i], expected, tolerance * expected) << "level " << x << " (" << level << " dB)";
+        }
+    }
+
+    EXPECT_EQ (worstToScalar, 0) << "the four lanes must give exactly the scalar gains; worst at " << worstToScalarAt;
 }

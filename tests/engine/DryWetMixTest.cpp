@@ -1,23 +1,12 @@
 #include "engine/DryWetMix.h"
 #include "engine/SimpleCompressor.h"
+#include "support/FloatBits.h"
 #include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 // DryWetMix stands in for juce::dsp::DryWetMixer<float>; it must produce the
 // same bits, whatever the sequence of latencies, mixes and block shapes.
-namespace
-{
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
-} // namespace
-
 TEST (DryWetMix, SameBitsAsTheFrameworkMixer)
 {
     const auto seed = testSeed();

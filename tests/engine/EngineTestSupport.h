@@ -51,6 +51,21 @@ namespace testsupport
         jassertquiet (ok);
     }
 
+    /** Gives every band an oversampler of 2^stages and turns oversampling
+        on, as the processor's own switch does between blocks, without waiting
+        for the message thread. */
+    inline void installOversamplers (BaseAudioProcessor& p, int stages, int blockSize)
+    {
+        for (auto& c : p.compressors)
+        {
+            c.oversampler = SimpleCompressor::makeOversampler (stages);
+            c.oversampledGainBuffer.setSize (2, (1 << stages) * blockSize);
+            c.initOversampler (blockSize);
+        }
+
+        *p.oversamplingMasterParam = true;
+    }
+
     inline float peak (const juce::AudioBuffer<float>& b, int start = 0)
     {
         return b.getMagnitude (start, b.getNumSamples() - start);

@@ -144,6 +144,8 @@ TEST (LongBlocks, AnUnpreparedProcessorPutsOutSilence)
     // Nothing is sized before prepareToPlay; a host that processes anyway
     // (against the framework's rules) gets silence, and no write goes astray.
     const juce::AudioChannelSet layouts[] = { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() };
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
 
     for (const auto& main : layouts)
     {
@@ -159,7 +161,7 @@ TEST (LongBlocks, AnUnpreparedProcessorPutsOutSilence)
             juce::MidiBuffer midi;
             for (const int n : { 0, 1, 512, 4096 })
             {
-                auto buffer = makePinkNoise (p.getTotalNumInputChannels(), juce::jmax (1, n), n);
+                auto buffer = makePinkNoise (p.getTotalNumInputChannels(), juce::jmax (1, n), seed + n);
                 buffer.setSize (buffer.getNumChannels(), n, true, false, true);
                 p.processBlock (buffer, midi);
 
@@ -172,7 +174,7 @@ TEST (LongBlocks, AnUnpreparedProcessorPutsOutSilence)
 
             // Once prepared, it processes as usual.
             prepare (p, rate, 256);
-            auto buffer = makePinkNoise (p.getTotalNumInputChannels(), 1024, 3);
+            auto buffer = makePinkNoise (p.getTotalNumInputChannels(), 1024, seed);
             p.processBlock (buffer, midi);
             EXPECT_GT (buffer.getMagnitude (0, 512, 512), 0.01f);
         }

@@ -9,19 +9,19 @@ using namespace testsupport;
 
 namespace
 {
-    using Update = void (BaseAudioProcessor::*) (juce::SmoothedValue<float>&, float);
+using Update = void (BaseAudioProcessor::*) (juce::SmoothedValue<float>&, float);
 
-    /** Ticks until the smoother lands on the level (the tick that reaches it counts). */
-    int ticksToFall (BaseAudioProcessor& p, Update update, juce::SmoothedValue<float>& s, float level)
+/** Ticks until the smoother lands on the level (the tick that reaches it counts). */
+int ticksToFall (BaseAudioProcessor& p, Update update, juce::SmoothedValue<float>& s, float level)
+{
+    for (int tick = 1; tick < 1000; ++tick)
     {
-        for (int tick = 1; tick < 1000; ++tick)
-        {
-            (p.*update) (s, level);
-            if (s.getCurrentValue() == level && tick > 1)
-                return tick - 1;
-        }
-        return -1;
+        (p.*update) (s, level);
+        if (s.getCurrentValue() == level && tick > 1)
+            return tick - 1;
     }
+    return -1;
+}
 } // namespace
 
 TEST (MeterSmoothers, RiseAtOnceFallLinearly)
@@ -30,24 +30,24 @@ TEST (MeterSmoothers, RiseAtOnceFallLinearly)
     {
         const char* name;
         Update update;
-        size_t index;
+        MeterSlot::Slot slot;
         double sampleRate;
         int expectedTicks;
     };
     const Row rows[] = {
-        { "band at 48 kHz", &BaseAudioProcessor::updateMidBandMeter, 4, 48000.0, 19 },
-        { "side-chain band at 48 kHz", &BaseAudioProcessor::updateLowBandMeter, 0, 48000.0, 19 },
-        { "input at 48 kHz", &BaseAudioProcessor::updateInputMeter, 6, 48000.0, 29 },
-        { "output at 48 kHz", &BaseAudioProcessor::updateOutputMeter, 9, 48000.0, 29 },
-        { "band at 44.1 kHz", &BaseAudioProcessor::updateHighBandMeter, 5, 44100.0, 18 },
-        { "input at 44.1 kHz", &BaseAudioProcessor::updateInputMeter, 7, 44100.0, 26 },
+        { "band at 48 kHz", &BaseAudioProcessor::updateMidBandMeter, MeterSlot::midBand, 48000.0, 19 },
+        { "side-chain band at 48 kHz", &BaseAudioProcessor::updateLowBandMeter, MeterSlot::sideChainLow, 48000.0, 19 },
+        { "input at 48 kHz", &BaseAudioProcessor::updateInputMeter, MeterSlot::inputLeft, 48000.0, 29 },
+        { "output at 48 kHz", &BaseAudioProcessor::updateOutputMeter, MeterSlot::outputRight, 48000.0, 29 },
+        { "band at 44.1 kHz", &BaseAudioProcessor::updateHighBandMeter, MeterSlot::highBand, 44100.0, 18 },
+        { "input at 44.1 kHz", &BaseAudioProcessor::updateInputMeter, MeterSlot::inputRight, 44100.0, 26 },
     };
 
     for (const auto& r : rows)
     {
         BaseAudioProcessor p;
         p.prepareToPlay (r.sampleRate, 512);
-        auto& s = p.meterSmoothers[r.index];
+        auto& s = p.meterSmoothers[r.slot];
 
         (p.*r.update) (s, -20.0f);
         EXPECT_EQ (s.getCurrentValue(), -20.0f) << r.name;
@@ -72,46 +72,46 @@ TEST (MeterSmoothers, BypassPullsToTheFloorAndClearsGainReduction)
     low.gainComputer.gainReduction = -6.0f;
     p.compressors[1].gainComputer.gainReduction = -4.0f;
 
-    p.updateLowBandMeter (p.meterSmoothers[3], -10.0f);
-    EXPECT_EQ (p.meterSmoothers[3].getCurrentValue(), -10.0f);
+    p.updateLowBandMeter (p.meterSmoothers[MeterSlot::lowBand], -10.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::lowBand].getCurrentValue(), -10.0f);
 
     *low.bypassParam = true;
-    p.updateLowBandMeter (p.meterSmoothers[3], 0.0f);
-    EXPECT_EQ (p.meterSmoothers[3].getTargetValue(), -60.0f);
+    p.updateLowBandMeter (p.meterSmoothers[MeterSlot::lowBand], 0.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::lowBand].getTargetValue(), -60.0f);
     EXPECT_EQ (low.gainComputer.gainReduction.load(), 0.0f);
     EXPECT_EQ (p.compressors[1].gainComputer.gainReduction.load(), -4.0f);
 
     // A band's bypass leaves the input and output meters alone ...
-    p.updateInputMeter (p.meterSmoothers[6], -3.0f);
-    p.updateOutputMeter (p.meterSmoothers[8], -3.0f);
-    EXPECT_EQ (p.meterSmoothers[6].getCurrentValue(), -3.0f);
-    EXPECT_EQ (p.meterSmoothers[8].getCurrentValue(), -3.0f);
+    p.updateInputMeter (p.meterSmoothers[MeterSlot::inputLeft], -3.0f);
+    p.updateOutputMeter (p.meterSmoothers[MeterSlot::outputLeft], -3.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::inputLeft].getCurrentValue(), -3.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::outputLeft].getCurrentValue(), -3.0f);
 
     // ... the master bypass pulls them down, over 0.3 s worth of steps.
     *p.masterBypassParam = true;
-    p.updateInputMeter (p.meterSmoothers[6], -3.0f);
-    EXPECT_EQ (p.meterSmoothers[6].getTargetValue(), -60.0f);
-    EXPECT_EQ (p.meterSmoothers[6].getCurrentValue(), -3.0f);
-    p.updateInputMeter (p.meterSmoothers[6], -3.0f);
-    EXPECT_NEAR (p.meterSmoothers[6].getCurrentValue(), -3.0f - 57.0f * 512.0f / 14400.0f, 1e-3f);
+    p.updateInputMeter (p.meterSmoothers[MeterSlot::inputLeft], -3.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::inputLeft].getTargetValue(), -60.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::inputLeft].getCurrentValue(), -3.0f);
+    p.updateInputMeter (p.meterSmoothers[MeterSlot::inputLeft], -3.0f);
+    EXPECT_NEAR (p.meterSmoothers[MeterSlot::inputLeft].getCurrentValue(), -3.0f - 57.0f * 512.0f / 14400.0f, 1e-3f);
 
     // and counts as every band bypassed.
-    p.updateMidBandMeter (p.meterSmoothers[4], -1.0f);
+    p.updateMidBandMeter (p.meterSmoothers[MeterSlot::midBand], -1.0f);
     EXPECT_EQ (p.compressors[1].gainComputer.gainReduction.load(), 0.0f);
 }
 
 TEST (MeterSmoothers, BeforePreparationEveryUpdateJumps)
 {
     BaseAudioProcessor p;
-    auto& s = p.meterSmoothers[3];
+    auto& s = p.meterSmoothers[MeterSlot::lowBand];
     p.updateLowBandMeter (s, -20.0f);
     EXPECT_EQ (s.getCurrentValue(), -20.0f);
     p.updateLowBandMeter (s, -50.0f);
     EXPECT_EQ (s.getCurrentValue(), -50.0f);
 
     *p.masterBypassParam = true;
-    p.updateInputMeter (p.meterSmoothers[7], -5.0f);
-    EXPECT_EQ (p.meterSmoothers[7].getCurrentValue(), -60.0f);
+    p.updateInputMeter (p.meterSmoothers[MeterSlot::inputRight], -5.0f);
+    EXPECT_EQ (p.meterSmoothers[MeterSlot::inputRight].getCurrentValue(), -60.0f);
 }
 
 TEST (MeterSmoothers, NonFiniteLevelsLeaveNothingBehind)
@@ -130,7 +130,7 @@ TEST (MeterSmoothers, NonFiniteLevelsLeaveNothingBehind)
             SCOPED_TRACE (std::to_string (bad) + (inSmoother ? " in the smoother" : " as the level"));
             BaseAudioProcessor p;
             p.prepareToPlay (48000.0, 512);
-            auto& s = p.meterSmoothers[4];
+            auto& s = p.meterSmoothers[MeterSlot::midBand];
             p.updateMidBandMeter (s, -20.0f);
 
             if (inSmoother)

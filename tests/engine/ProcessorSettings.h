@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineTestSupport.h"
+#include "engine/AutoTimeEntry.h"
 
 #include <functional>
 #include <memory>
@@ -36,14 +37,7 @@ struct SetUpProcessor
 
         if (s.oversamplingStages > 0)
         {
-            for (auto& c : p.compressors)
-            {
-                c.oversampler = SimpleCompressor::makeOversampler (s.oversamplingStages);
-                c.oversampledGainBuffer.setSize (2, (1 << s.oversamplingStages) * blockSize);
-                c.initOversampler (blockSize);
-            }
-
-            *p.oversamplingMasterParam = true;
+            installOversamplers (p, s.oversamplingStages, blockSize);
             *p.os4xMasterParam = s.oversamplingStages == 2;
             *p.os8xMasterParam = s.oversamplingStages == 3;
         }
@@ -104,8 +98,8 @@ inline std::vector<ProcessorSetting> everySetting()
           {
               for (auto& c : p.compressors)
               {
-                  setChoice (c.attackParam, "9999");
-                  setChoice (c.releaseParam, "9999");
+                  setChoice (c.attackParam, AutoTimeEntry::text());
+                  setChoice (c.releaseParam, AutoTimeEntry::text());
               }
               *p.autoMakeupMasterParam = true;
           } },
@@ -113,8 +107,8 @@ inline std::vector<ProcessorSetting> everySetting()
           {
               for (auto& c : p.compressors)
               {
-                  setChoice (c.attackParam, "9999");
-                  setChoice (c.releaseParam, "9999");
+                  setChoice (c.attackParam, AutoTimeEntry::text());
+                  setChoice (c.releaseParam, AutoTimeEntry::text());
               }
           } },
         { "overdrive, Mix 0.5", false, false, 0, [] (P& p)

@@ -9,40 +9,40 @@ using namespace testsupport;
 
 namespace
 {
-    constexpr double rate = 48000.0;
+constexpr double rate = 48000.0;
 
-    /** Processes a whole signal through the processor block by block. */
-    void render (BaseAudioProcessor& p, juce::AudioBuffer<float>& signal, int blockSize)
+/** Processes a whole signal through the processor block by block. */
+void render (BaseAudioProcessor& p, juce::AudioBuffer<float>& signal, int blockSize)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
     {
-        juce::MidiBuffer midi;
-        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
-        {
-            const auto n = juce::jmin (blockSize, signal.getNumSamples() - start);
-            juce::AudioBuffer<float> view (signal.getArrayOfWritePointers(), signal.getNumChannels(), start, n);
-            p.processBlock (view, midi);
-        }
+        const auto n = juce::jmin (blockSize, signal.getNumSamples() - start);
+        juce::AudioBuffer<float> view (signal.getArrayOfWritePointers(), signal.getNumChannels(), start, n);
+        p.processBlock (view, midi);
     }
+}
 
-    juce::AudioBuffer<float> tones (std::initializer_list<double> frequencies, float amplitude, int numSamples, int numChannels = 2)
-    {
-        juce::AudioBuffer<float> b (numChannels, numSamples);
-        b.clear();
-        for (int ch = 0; ch < numChannels; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                for (auto f : frequencies)
-                    b.addSample (ch, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * i / rate));
-        return b;
-    }
+juce::AudioBuffer<float> tones (std::initializer_list<double> frequencies, float amplitude, int numSamples, int numChannels = 2)
+{
+    juce::AudioBuffer<float> b (numChannels, numSamples);
+    b.clear();
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            for (auto f : frequencies)
+                b.addSample (ch, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * i / rate));
+    return b;
+}
 
-    juce::AudioBuffer<float> noise (juce::int64 seed, float amplitude, int numSamples, int numChannels = 2)
-    {
-        juce::Random rng (seed);
-        juce::AudioBuffer<float> b (numChannels, numSamples);
-        for (int ch = 0; ch < numChannels; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                b.setSample (ch, i, amplitude * (rng.nextFloat() * 2.0f - 1.0f));
-        return b;
-    }
+juce::AudioBuffer<float> noise (juce::int64 seed, float amplitude, int numSamples, int numChannels = 2)
+{
+    juce::Random rng (seed);
+    juce::AudioBuffer<float> b (numChannels, numSamples);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, amplitude * (rng.nextFloat() * 2.0f - 1.0f));
+    return b;
+}
 } // namespace
 
 TEST (SignalPath, BypassedPathKeepsTheMagnitudeSpectrumOfNoise)
@@ -163,7 +163,8 @@ TEST (SignalPath, BandGainFollowsOutput2AutoMakeupAndBypass)
 
     juce::AudioBuffer<float> block (2, 512);
     juce::MidiBuffer midi;
-    auto run = [&] {
+    auto run = [&]
+    {
         block.clear();
         p.processBlock (block, midi);
     };
@@ -267,7 +268,8 @@ TEST (SignalPath, SideChainReachesOnlyTheBandsThatListen)
     // Main input silent, side chain loud in every band.
     juce::AudioBuffer<float> buffer (4, 512);
     juce::MidiBuffer midi;
-    auto fill = [&] {
+    auto fill = [&]
+    {
         buffer.clear();
         auto sc = tones ({ 100.0, 1000.0, 8000.0 }, 0.3f, 512);
         buffer.copyFrom (2, 0, sc, 0, 0, 512);
@@ -277,9 +279,9 @@ TEST (SignalPath, SideChainReachesOnlyTheBandsThatListen)
     fill();
     p.processBlock (buffer, midi);
 
-    EXPECT_EQ (p.levelQueues[5].getNumReady(), 1);
-    EXPECT_EQ (p.levelQueues[6].getNumReady(), 1);
-    EXPECT_EQ (p.levelQueues[7].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainLow].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainMid].getNumReady(), 1);
+    EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainHigh].getNumReady(), 1);
     EXPECT_GT (peak (p.compressors[0].sideChainBuffer), 0.1f);
     EXPECT_EQ (peak (p.compressors[1].sideChainBuffer), 0.0f);
     EXPECT_GT (peak (p.compressors[2].sideChainBuffer), 0.1f);
@@ -328,7 +330,7 @@ TEST (SignalPath, SideChainOnWithoutSideChainInputDetectsTheBandItself)
             EXPECT_EQ (low.gainComputer.gainReduction.load(), 0.0f);
         else
             EXPECT_LT (low.gainComputer.gainReduction.load(), -3.0f);
-        EXPECT_EQ (p.levelQueues[5].getNumReady(), busEnabled ? 1 : 0);
+        EXPECT_EQ (p.levelQueues[LevelQueueSlot::sideChainLow].getNumReady(), busEnabled ? 1 : 0);
     }
 }
 
@@ -345,7 +347,7 @@ TEST (SignalPath, MonoBusCarriesOneChannelThroughout)
     for (auto& b : p.bandBuffers)
         EXPECT_EQ (b.getNumChannels(), 1);
     juce::AudioBuffer<float> pulled;
-    ASSERT_TRUE (p.levelQueues[0].pull (pulled));
+    ASSERT_TRUE (p.levelQueues[LevelQueueSlot::input].pull (pulled));
     EXPECT_EQ (pulled.getNumChannels(), 1);
     EXPECT_NEAR (toneAmplitude (signal.getReadPointer (0) + 12000, 12000, 1000.0, rate), 0.1, 0.002);
 }
@@ -363,7 +365,7 @@ TEST (SignalPath, ZeroLengthBlocksChangeNothing)
 
     EXPECT_FLOAT_EQ (p.lowMidCrossoverSmoother.getCurrentValue(), 500.0f);
     juce::AudioBuffer<float> pulled (2, 16);
-    ASSERT_TRUE (p.levelQueues[0].pull (pulled));
+    ASSERT_TRUE (p.levelQueues[LevelQueueSlot::input].pull (pulled));
     EXPECT_EQ (pulled.getNumSamples(), 0);
     for (auto& c : p.compressors)
         EXPECT_EQ (c.gainComputer.gainReduction.load(), 0.0f);
@@ -400,32 +402,26 @@ TEST (SignalPath, BlockLengthsDoNotChangeTheResult)
 
 namespace
 {
-    /** Band-level amplitude of a 10 kHz tone through the high band at the given Mix. */
-    double highBandToneAtMix (float mix, bool sideChain, int stages)
-    {
-        BaseAudioProcessor p;
-        setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
-        prepare (p, rate, 512);
-        for (auto& c : p.compressors)
-        {
-            c.oversampler = SimpleCompressor::makeOversampler (stages);
-            c.oversampledGainBuffer.setSize (2, (1 << stages) * 512);
-            c.initOversampler (512);
-        }
-        *p.oversamplingMasterParam = true;
-        auto& high = p.compressors[2];
-        *high.mixParam = mix;
-        *high.sidechainParam = sideChain;
+/** Band-level amplitude of a 10 kHz tone through the high band at the given Mix. */
+double highBandToneAtMix (float mix, bool sideChain, int stages)
+{
+    BaseAudioProcessor p;
+    setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
+    prepare (p, rate, 512);
+    installOversamplers (p, stages, 512);
+    auto& high = p.compressors[2];
+    *high.mixParam = mix;
+    *high.sidechainParam = sideChain;
 
-        auto main = tones ({ 10000.0 }, 0.1f, 24000);
-        juce::AudioBuffer<float> buffer (4, 24000);
-        buffer.clear();
-        buffer.copyFrom (0, 0, main, 0, 0, 24000);
-        buffer.copyFrom (1, 0, main, 1, 0, 24000);
-        render (p, buffer, 512);
-        EXPECT_TRUE (high.isOversampling.load());
-        return toneAmplitude (buffer.getReadPointer (0) + 12000, 12000, 10000.0, rate);
-    }
+    auto main = tones ({ 10000.0 }, 0.1f, 24000);
+    juce::AudioBuffer<float> buffer (4, 24000);
+    buffer.clear();
+    buffer.copyFrom (0, 0, main, 0, 0, 24000);
+    buffer.copyFrom (1, 0, main, 1, 0, 24000);
+    render (p, buffer, 512);
+    EXPECT_TRUE (high.isOversampling.load());
+    return toneAmplitude (buffer.getReadPointer (0) + 12000, 12000, 10000.0, rate);
+}
 } // namespace
 
 TEST (SignalPath, OversamplingDelaysTheDryPathOnlyForInternalDetection)

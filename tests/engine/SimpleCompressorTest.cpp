@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/AutoTimeEntry.h"
 #include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,20 @@ using namespace testsupport;
 
 namespace
 {
-    /** One band of a real processor, so the compressor reads real parameters. */
-    struct BandFixture : ::testing::Test
+/** One band of a real processor, so the compressor reads real parameters. */
+struct BandFixture : ::testing::Test
+{
+    BaseAudioProcessor processor;
+    SimpleCompressor& c = processor.compressors[0];
+
+    void SetUp() override { c.prepare ({ 48000.0, 512, 2 }); }
+
+    void process (juce::AudioBuffer<float>& buffer)
     {
-        BaseAudioProcessor processor;
-        SimpleCompressor& c = processor.compressors[0];
-
-        void SetUp() override { c.prepare ({ 48000.0, 512, 2 }); }
-
-        void process (juce::AudioBuffer<float>& buffer)
-        {
-            juce::dsp::AudioBlock<float> block (buffer);
-            c.process (juce::dsp::ProcessContextReplacing<float> (block));
-        }
-    };
+        juce::dsp::AudioBlock<float> block (buffer);
+        c.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+};
 } // namespace
 
 TEST_F (BandFixture, SaturationReferenceValues)
@@ -31,12 +32,12 @@ TEST_F (BandFixture, SaturationReferenceValues)
     };
     const Row rows[] = {
         { 0.0f, 1.0e-6f, 1.0e-6f * 1.031595f }, // small-signal gain 1.0316
-        { 0.0f, 1.0e8f, 32.65f },                // bound (1 + k) / k
+        { 0.0f, 1.0e8f, 32.65f },               // bound (1 + k) / k
         { 6.0f, 1.0e-6f, 1.0e-6f * 1.243793f * 1.99526f * 0.442588f },
-        { 12.0f, 1.0f, 0.3905f },                // full scale at 12 dB drive
+        { 12.0f, 1.0f, 0.3905f }, // full scale at 12 dB drive
         { 12.0f, 1.0e-6f, 1.0e-6f * 1.1717f },
         { 12.0f, 1.0e8f, 0.5857f },
-        { 12.0f, -1.0f, -0.3905f },              // odd curve
+        { 12.0f, -1.0f, -0.3905f }, // odd curve
     };
 
     for (const auto& r : rows)
@@ -170,7 +171,7 @@ TEST_F (BandFixture, SyncedReleaseFollowsTheHostTempo)
 TEST_F (BandFixture, AutomaticTimesComeFromTheAnalyser)
 {
     // Release defaults to its automatic entry; attack set to automatic too.
-    setChoice (c.attackParam, "9999");
+    setChoice (c.attackParam, AutoTimeEntry::text());
     c.autoTimeAnalyser.autoAttack = 0.04;
     c.autoTimeAnalyser.autoRelease = 0.7;
     c.updateCompressorSettings (nullptr);
@@ -202,7 +203,8 @@ TEST_F (BandFixture, BaseRateDetectsTheLouderChannelOversampledOnlyTheLeft)
     c.updateCompressorSettings (nullptr);
 
     juce::AudioBuffer<float> buffer (2, 512);
-    auto fill = [&] {
+    auto fill = [&]
+    {
         for (int i = 0; i < 512; ++i)
         {
             buffer.setSample (0, i, 0.001f * std::sin (0.1f * (float) i));

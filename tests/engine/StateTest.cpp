@@ -19,17 +19,8 @@ namespace
         return values;
     }
 
-    juce::MemoryBlock save (juce::AudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
-    void restore (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-    {
-        p.setStateInformation (block.getData(), (int) block.getSize());
-    }
+    using StateBlocks::restore;
+    using StateBlocks::save;
 
     /** Wraps text the way the framework wraps XML state, with an optional forged length. */
     juce::MemoryBlock wrap (const juce::String& text, std::optional<juce::uint32> lengthField = {})

@@ -1,5 +1,6 @@
 #include "support/HostedPlugin.h"
 #include "support/PinkNoise.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNoParameter)
     {
         const char* what;
         std::vector<std::pair<const char*, float>> settings;
-        juce::int64 randomSeed = 0;
+        int randomState = 0; // which random state, counted from 1
     };
 
     const Case cases[] = {
@@ -235,20 +236,24 @@ TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNoParameter)
         { "both factors on, master bypass on", { { "Oversampling Master", 1.0f }, { "OS 8X Master", 1.0f }, { "Master Bypass", 1.0f } } },
         { "eight times only", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 0.0f }, { "OS 8X Master", 1.0f } } },
         { "no factor", { { "Oversampling Master", 1.0f }, { "OS 4X Master", 0.0f }, { "OS 8X Master", 0.0f } } },
-        { "random values", {}, 20240611 },
-        { "random values", {}, 7 },
-        { "random values", {}, 99991 },
+        { "random values", {}, 1 },
+        { "random values", {}, 2 },
+        { "random values", {}, 3 },
     };
+
+    // The random states come from the test's seed, one apart.
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.what) + (c.randomSeed != 0 ? ", seed " + juce::String (c.randomSeed) : juce::String()));
+        SCOPED_TRACE (juce::String (c.what) + (c.randomState != 0 ? " " + juce::String (c.randomState) : juce::String()));
         auto instance = HostedPlugin::load();
         ASSERT_NE (instance, nullptr);
         instance->prepareToPlay (48000.0, 512);
 
-        if (c.randomSeed != 0)
-            setRandomState (*instance, c.randomSeed);
+        if (c.randomState != 0)
+            setRandomState (*instance, (juce::int64) seed + c.randomState - 1);
 
         for (auto [name, value] : c.settings)
             HostedPlugin::parameter (*instance, name)->setValueNotifyingHost (value);
@@ -352,7 +357,9 @@ TEST_F (HostedEditorTest, OpeningAndClosingTheEditorChangesNotTheSound)
     };
 
     constexpr int blockSize = 512;
-    const auto music = makePinkNoise (2, 48 * blockSize, 4242);
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+    const auto music = makePinkNoise (2, 48 * blockSize, seed);
 
     for (const auto& c : cases)
     {

@@ -19,17 +19,8 @@ namespace
         p.processBlock (buffer, midi);
     }
 
-    juce::MemoryBlock save (juce::AudioPluginInstance& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
-    void restore (juce::AudioPluginInstance& p, const juce::MemoryBlock& block)
-    {
-        p.setStateInformation (block.getData(), (int) block.getSize());
-    }
+    using StateBlocks::restore;
+    using StateBlocks::save;
 
     std::vector<float> values (const juce::Array<juce::AudioProcessorParameter*>& params)
     {

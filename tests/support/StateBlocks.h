@@ -7,6 +7,20 @@
     in time proportional to their size. */
 namespace StateBlocks
 {
+    /** The processor's state, as a host asks for it when it saves a project. */
+    inline juce::MemoryBlock save (juce::AudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    /** Hands a block back, as a host does when it opens a project. */
+    inline void restore (juce::AudioProcessor& p, const juce::MemoryBlock& block)
+    {
+        p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
     /** The XML text inside a block the framework wrapped. */
     inline juce::String textOf (const juce::MemoryBlock& block)
     {

@@ -140,23 +140,23 @@ TEST_F (BandPanelInEditor, SyncAndAutoSwapTheirKnobs)
         SCOPED_TRACE (band);
         auto& p = *bands()[(size_t) band];
 
-        setParam (44 + band, 1.0f); // Sync Release
+        setParam (bandKey (BandParam::syncRelease, band), 1.0f);
         EXPECT_TRUE (p.syncChoiceSlider.isVisible());
         EXPECT_TRUE (p.syncDisplay.isVisible());
         EXPECT_FALSE (p.releaseSlider.isVisible());
         EXPECT_FALSE (p.releaseDisplay.isVisible());
         EXPECT_TRUE (p.releaseLabel.isVisible());
 
-        setParam (32 + band, 1.0f); // Auto Makeup
+        setParam (bandKey (BandParam::autoMakeup, band), 1.0f);
         EXPECT_TRUE (p.outputSlider.isVisible());
         EXPECT_FALSE (p.output2Slider.isVisible());
 
-        setParam (59 + band, 1.0f); // Should Overdrive
+        setParam (bandKey (BandParam::shouldOverdrive, band), 1.0f);
         EXPECT_TRUE (p.driveSlider.isEnabled());
 
-        setParam (44 + band, 0.0f);
-        setParam (32 + band, 0.0f);
-        setParam (59 + band, 0.0f);
+        setParam (bandKey (BandParam::syncRelease, band), 0.0f);
+        setParam (bandKey (BandParam::autoMakeup, band), 0.0f);
+        setParam (bandKey (BandParam::shouldOverdrive, band), 0.0f);
         EXPECT_TRUE (p.releaseSlider.isVisible());
         EXPECT_FALSE (p.syncChoiceSlider.isVisible());
         EXPECT_FALSE (p.outputSlider.isVisible());
@@ -170,17 +170,17 @@ TEST_F (BandPanelInEditor, NothingChangesWhileBypassedAndEverythingAppliesAfter)
     openEditor();
     auto& p = editor->midBand;
 
-    setParam (27, 1.0f); // Bypass Mid Band
-    setParam (45, 1.0f); // Sync Release
-    setParam (33, 1.0f); // Auto Makeup
-    setParam (60, 1.0f); // Should Overdrive
+    setParam (ParamKey::bypassMid, 1.0f);
+    setParam (ParamKey::syncReleaseMid, 1.0f);
+    setParam (ParamKey::autoMakeupMid, 1.0f);
+    setParam (ParamKey::shouldOverdriveMid, 1.0f);
 
     EXPECT_TRUE (p.releaseSlider.isVisible());
     EXPECT_FALSE (p.syncChoiceSlider.isVisible());
     EXPECT_TRUE (p.output2Slider.isVisible());
     EXPECT_FALSE (p.outputSlider.isVisible());
 
-    setParam (27, 0.0f);
+    setParam (ParamKey::bypassMid, 0.0f);
 
     EXPECT_FALSE (p.releaseSlider.isVisible());
     EXPECT_TRUE (p.syncChoiceSlider.isVisible());
@@ -213,7 +213,7 @@ TEST_F (BandPanelInEditor, ReadOutTexts)
     {
         SCOPED_TRACE (c.level);
         p.bandLevelMeter.bar.peakLevel = c.peakDb;
-        setParam (17, c.mix); // Mix Low Band, 0 to 1
+        setParam (ParamKey::mixLow, c.mix); // 0 to 1
 
         juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
         juce::Graphics g (image);
@@ -229,23 +229,23 @@ TEST_F (BandPanelInEditor, ValueDisplaysShowTheListEntries)
     openEditor();
     auto& p = editor->highBand;
 
-    setParam (7, param (7).convertTo0to1 (1.0f)); // Ratio High Band, second entry
+    setParam (ParamKey::ratioHigh, param (ParamKey::ratioHigh).convertTo0to1 (1.0f)); // second entry
     EXPECT_EQ (p.ratioDisplay.valueText, "2");
 
-    setParam (10, 1.0f); // Attack High Band, last entry
+    setParam (ParamKey::attackHigh, 1.0f); // last entry
     EXPECT_EQ (p.attackDisplay.valueText, "9999");
 
-    setParam (13, param (13).convertTo0to1 (2.0f)); // Release High Band, third entry
+    setParam (ParamKey::releaseHigh, param (ParamKey::releaseHigh).convertTo0to1 (2.0f)); // third entry
     EXPECT_EQ (p.releaseDisplay.valueText, "250");
 
-    setParam (49, param (49).convertTo0to1 (2.0f)); // Sync Choices High Band
+    setParam (ParamKey::syncChoicesHigh, param (ParamKey::syncChoicesHigh).convertTo0to1 (2.0f));
     EXPECT_EQ (p.syncDisplay.noteIndex, 2.0f);
 
     // Moving other knobs leaves the displays alone.
     p.ratioDisplay.valueText = "untouched";
-    setParam (4, 0.3f);  // Threshold
-    setParam (25, 0.7f); // Output2
-    setParam (64, 0.2f); // Drive
+    setParam (ParamKey::thresholdHigh, 0.3f);
+    setParam (ParamKey::output2High, 0.7f);
+    setParam (ParamKey::driveHigh, 0.2f);
     EXPECT_EQ (p.ratioDisplay.valueText, "untouched");
 }
 
@@ -254,7 +254,7 @@ TEST_F (BandPanelInEditor, AutoMakeupKnobFollowsTheEstimateAtEachPaint)
     openEditor();
     auto& p = editor->lowBand;
 
-    setParam (32, 1.0f); // Auto Makeup Low Band
+    setParam (ParamKey::autoMakeupLow, 1.0f);
     p.autoMakeupDb = 4.5f;
 
     juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
@@ -265,7 +265,7 @@ TEST_F (BandPanelInEditor, AutoMakeupKnobFollowsTheEstimateAtEachPaint)
 
     // The parameter follows once the slider's asynchronous notification arrives.
     deliverPendingMessages();
-    EXPECT_NEAR (processor.parameters.getRawParameterValue (ParamNames().at (20))->load(), 4.5f, 1e-3f);
+    EXPECT_NEAR (processor.parameters.getRawParameterValue (ParamNames().at (ParamKey::outputLow))->load(), 4.5f, 1e-3f);
 }
 
 TEST_F (BandPanelInEditor, MeterLevelReachesTheSmallMeterBar)

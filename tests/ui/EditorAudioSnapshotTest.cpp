@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "support/TestPng.h"
+#include "support/TestSeed.h"
 
 #include <cmath>
 
@@ -68,29 +70,12 @@ private:
     double kickPhase = 0.0;
     float lastNoise = 0.0f;
 };
-
-juce::File outputFolder()
-{
-    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    return folder;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    const auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (image, out));
-}
 } // namespace
 
 class EditorAudioSnapshot : public EditorFixture
 {
 protected:
-    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+    void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
 
     /** One editor tick and one step of every widget's peak-hold timer. */
     void tick()
@@ -136,7 +121,8 @@ protected:
         }
     }
 
-    DrumLoop drums { 20240611 };
+    const int seed = testSeed();
+    DrumLoop drums { seed };
     juce::int64 samplesPlayed = 0;
     std::array<float, 3> deepestNeedle {};
     float highestInput = -60.0f;
@@ -144,14 +130,16 @@ protected:
 
 TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
 {
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
     // Every band compresses (threshold -30 dB, ratio 4); the high band's
     // make-up is automatic, so its knob shows the estimate.
     for (int band = 0; band < 3; ++band)
     {
-        setValue (2 + band, -30.0f);
-        setParam (5 + band, param (5 + band).convertTo0to1 (3.0f)); // ratio 4
+        setValue (bandKey (BandParam::threshold, band), -30.0f);
+        setParam (bandKey (BandParam::ratio, band), param (bandKey (BandParam::ratio, band)).convertTo0to1 (3.0f)); // ratio 4
     }
-    setParam (34, 1.0f); // Auto Makeup High Band
+    setParam (ParamKey::autoMakeupHigh, 1.0f);
 
     processor.prepareToPlay (sampleRate, blockSize);
     auto& e = openEditor();
@@ -172,7 +160,7 @@ TEST_F (EditorAudioSnapshot, WhileDrumsPlay)
         playUntil (shot.until);
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
-        writePng (image, "editor-playing-" + juce::String (shot.w) + "x" + juce::String (shot.h));
+        EXPECT_TRUE (TestPng::write (image, "editor-playing-" + juce::String (shot.w) + "x" + juce::String (shot.h)));
         EXPECT_EQ (image.getWidth(), shot.w);
         EXPECT_EQ (image.getHeight(), shot.h);
 

@@ -1,20 +1,33 @@
 #include "EditorFixture.h"
 
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace
 {
 struct SliderBinding
 {
-    int key;
+    ParamKey::Key key;
     std::function<juce::Slider&(BaseAudioProcessorEditor&)> control;
 };
 
 struct ButtonBinding
 {
-    int key;
+    ParamKey::Key key;
     std::function<juce::Button&(BaseAudioProcessorEditor&)> control;
 };
+
+/** Every slider and button below the component, at any depth. */
+void collectControls (juce::Component& component, std::vector<juce::Component*>& controls)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr)
+            controls.push_back (child);
+        collectControls (*child, controls);
+    }
+}
 
 BandParameters& band (BaseAudioProcessorEditor& e, int index)
 {
@@ -24,31 +37,31 @@ BandParameters& band (BaseAudioProcessorEditor& e, int index)
 std::vector<SliderBinding> sliderBindings()
 {
     std::vector<SliderBinding> table {
-        { 0, [] (auto& e) -> juce::Slider&
+        { ParamKey::lowMidCrossover, [] (auto& e) -> juce::Slider&
           { return e.lowCrossoverSlider; } },
-        { 1, [] (auto& e) -> juce::Slider&
+        { ParamKey::midHighCrossover, [] (auto& e) -> juce::Slider&
           { return e.highCrossoverSlider; } },
-        { 66, [] (auto& e) -> juce::Slider&
+        { ParamKey::masterIn, [] (auto& e) -> juce::Slider&
           { return e.masterInSlider; } },
-        { 65, [] (auto& e) -> juce::Slider&
+        { ParamKey::masterOut, [] (auto& e) -> juce::Slider&
           { return e.masterOutSlider; } },
     };
 
-    const std::pair<int, juce::Slider BandParameters::*> perBand[] = {
-        { 2, &BandParameters::thresholdSlider },
-        { 5, &BandParameters::ratioSlider },
-        { 8, &BandParameters::attackSlider },
-        { 11, &BandParameters::releaseSlider },
-        { 47, &BandParameters::syncChoiceSlider },
-        { 17, &BandParameters::mixSlider },
-        { 62, &BandParameters::driveSlider },
-        { 20, &BandParameters::outputSlider },
-        { 23, &BandParameters::output2Slider },
+    const std::pair<BandParam, juce::Slider BandParameters::*> perBand[] = {
+        { BandParam::threshold, &BandParameters::thresholdSlider },
+        { BandParam::ratio, &BandParameters::ratioSlider },
+        { BandParam::attack, &BandParameters::attackSlider },
+        { BandParam::release, &BandParameters::releaseSlider },
+        { BandParam::syncChoices, &BandParameters::syncChoiceSlider },
+        { BandParam::mix, &BandParameters::mixSlider },
+        { BandParam::drive, &BandParameters::driveSlider },
+        { BandParam::output, &BandParameters::outputSlider },
+        { BandParam::output2, &BandParameters::output2Slider },
     };
 
-    for (const auto& [firstKey, member] : perBand)
+    for (const auto& [parameter, member] : perBand)
         for (int b = 0; b < 3; ++b)
-            table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Slider&
+            table.push_back ({ bandKey (parameter, b), [b, member = member] (auto& e) -> juce::Slider&
                                { return band (e, b).*member; } });
 
     return table;
@@ -57,30 +70,30 @@ std::vector<SliderBinding> sliderBindings()
 std::vector<ButtonBinding> buttonBindings()
 {
     std::vector<ButtonBinding> table {
-        { 67, [] (auto& e) -> juce::Button&
+        { ParamKey::autoMakeupMaster, [] (auto& e) -> juce::Button&
           { return e.autoGainButton; } },
-        { 68, [] (auto& e) -> juce::Button&
+        { ParamKey::oversamplingMaster, [] (auto& e) -> juce::Button&
           { return e.oversamplingButton; } },
-        { 69, [] (auto& e) -> juce::Button&
+        { ParamKey::os4xMaster, [] (auto& e) -> juce::Button&
           { return e.os4xButton; } },
-        { 70, [] (auto& e) -> juce::Button&
+        { ParamKey::os8xMaster, [] (auto& e) -> juce::Button&
           { return e.os8xButton; } },
-        { 71, [] (auto& e) -> juce::Button&
+        { ParamKey::masterBypass, [] (auto& e) -> juce::Button&
           { return e.masterBypassButton; } },
     };
 
-    const std::pair<int, juce::ToggleButton BandParameters::*> perBand[] = {
-        { 26, &BandParameters::bypassButton },
-        { 29, &BandParameters::soloButton },
-        { 32, &BandParameters::autoButton },
-        { 41, &BandParameters::sideChainButton },
-        { 44, &BandParameters::syncButton },
-        { 59, &BandParameters::overdriveButton },
+    const std::pair<BandParam, juce::ToggleButton BandParameters::*> perBand[] = {
+        { BandParam::bypass, &BandParameters::bypassButton },
+        { BandParam::solo, &BandParameters::soloButton },
+        { BandParam::autoMakeup, &BandParameters::autoButton },
+        { BandParam::sidechain, &BandParameters::sideChainButton },
+        { BandParam::syncRelease, &BandParameters::syncButton },
+        { BandParam::shouldOverdrive, &BandParameters::overdriveButton },
     };
 
-    for (const auto& [firstKey, member] : perBand)
+    for (const auto& [parameter, member] : perBand)
         for (int b = 0; b < 3; ++b)
-            table.push_back ({ firstKey + b, [b, member = member] (auto& e) -> juce::Button&
+            table.push_back ({ bandKey (parameter, b), [b, member = member] (auto& e) -> juce::Button&
                                { return band (e, b).*member; } });
 
     return table;
@@ -90,12 +103,68 @@ std::vector<ButtonBinding> buttonBindings()
 class EditorBindings : public EditorFixture
 {
 protected:
-    float denormalised (int key) { return param (key).convertFrom0to1 (param (key).getValue()); }
+    float denormalised (ParamKey::Key key) { return param (key).convertFrom0to1 (param (key).getValue()); }
 };
 
 TEST_F (EditorBindings, FiftyFourControlsAreBound)
 {
-    EXPECT_EQ (sliderBindings().size() + buttonBindings().size(), 54u);
+    // Found in the editor itself, not in the tables above: every slider and
+    // button it holds, moved one at a time, moves exactly one parameter of
+    // its own (a radio button may also turn its partner off), and no two
+    // controls share one.
+    auto& e = openEditor();
+    std::vector<juce::Component*> controls;
+    collectControls (e, controls);
+
+    const auto& params = processor.getParameters();
+    auto values = [&params]
+    {
+        std::vector<float> v;
+        for (auto* p : params)
+            v.push_back (p->getValue());
+        return v;
+    };
+
+    std::set<juce::AudioProcessorParameter*> bound;
+
+    for (auto* control : controls)
+    {
+        const auto before = values();
+        auto* slider = dynamic_cast<juce::Slider*> (control);
+        auto* button = dynamic_cast<juce::Button*> (control);
+
+        if (slider != nullptr)
+        {
+            const auto proportion = slider->valueToProportionOfLength (slider->getValue());
+            slider->setValue (slider->proportionOfLengthToValue (proportion < 0.5 ? 0.9 : 0.1), juce::sendNotificationSync);
+        }
+        else
+        {
+            button->setToggleState (! button->getToggleState(), juce::sendNotification);
+        }
+
+        // The parameter that follows the control: for a button, the one that
+        // changed to the button's new state.
+        const auto after = values();
+        std::vector<juce::AudioProcessorParameter*> moved;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i] && (slider != nullptr || (after[i] >= 0.5f) == button->getToggleState()))
+                moved.push_back (params[(int) i]);
+
+        SCOPED_TRACE ((slider != nullptr ? "slider " : "button ") + control->getName().toStdString()
+                      + (moved.size() == 1 ? " of " + moved.front()->getName (100).toStdString() : ""));
+        ASSERT_EQ (moved.size(), 1u) << "a control must move its own parameter and only that";
+        EXPECT_TRUE (bound.insert (moved.front()).second) << "a second control moves the same parameter";
+
+        // Back as it was, the way a host would set it, for the next control.
+        for (size_t i = 0; i < before.size(); ++i)
+            if (after[i] != before[i])
+                params[(int) i]->setValueNotifyingHost (before[i]);
+        ASSERT_EQ (values(), before);
+    }
+
+    EXPECT_EQ (controls.size(), 54u);
+    EXPECT_EQ (bound.size(), 54u);
 }
 
 TEST_F (EditorBindings, SlidersAndParametersMoveEachOther)
@@ -134,7 +203,7 @@ TEST_F (EditorBindings, TogglesAndParametersMoveEachOther)
 
         // "Auto Gain" shows every band's "Auto" on; keep it off here so each
         // band toggle shows its own parameter.
-        setParam (67, 0.0f);
+        setParam (ParamKey::autoMakeupMaster, 0.0f);
 
         setParam (binding.key, 1.0f);
         EXPECT_TRUE (button.getToggleState());
@@ -150,11 +219,11 @@ TEST_F (EditorBindings, TogglesAndParametersMoveEachOther)
 
 TEST_F (EditorBindings, ControlsOpenAtTheParameterValues)
 {
-    setParam (2, 0.5f);  // Threshold Low Band
-    setParam (24, 0.5f); // Output2 Mid Band
-    setParam (31, 1.0f); // Solo High Band
-    setParam (69, 0.0f); // OS 4X Master, on by default, would win over 8x
-    setParam (70, 1.0f); // OS 8X Master
+    setParam (ParamKey::thresholdLow, 0.5f);
+    setParam (ParamKey::output2Mid, 0.5f);
+    setParam (ParamKey::soloHigh, 1.0f);
+    setParam (ParamKey::os4xMaster, 0.0f); // on by default, would win over 8x
+    setParam (ParamKey::os8xMaster, 1.0f);
 
     auto& e = openEditor();
 
@@ -168,18 +237,18 @@ TEST_F (EditorBindings, ControlsOpenAtTheParameterValues)
 TEST_F (EditorBindings, FourAndEightTimesAreOneRadioGroup)
 {
     auto& e = openEditor();
-    setParam (68, 1.0f); // "OS" on, so both factor buttons are enabled
+    setParam (ParamKey::oversamplingMaster, 1.0f); // "OS" on, so both factor buttons are enabled
 
     ASSERT_TRUE (e.os4xButton.getToggleState());
     click (e.os8xButton);
 
     EXPECT_TRUE (e.os8xButton.getToggleState());
     EXPECT_FALSE (e.os4xButton.getToggleState());
-    EXPECT_TRUE (isOn (70));
-    EXPECT_FALSE (isOn (69));
+    EXPECT_TRUE (isOn (ParamKey::os8xMaster));
+    EXPECT_FALSE (isOn (ParamKey::os4xMaster));
 
     click (e.os8xButton); // a radio button stays on when clicked again
-    EXPECT_TRUE (isOn (70));
+    EXPECT_TRUE (isOn (ParamKey::os8xMaster));
 }
 
 TEST_F (EditorBindings, ParameterChangesAfterClosingReachNothing)
@@ -190,7 +259,7 @@ TEST_F (EditorBindings, ParameterChangesAfterClosingReachNothing)
 
     // The attachments have unregistered: these must not call into the
     // destroyed controls, and without an editor nothing raises the request.
-    for (const auto key : { 0, 2, 26, 32, 68, 69, 70, 71 })
+    for (const auto key : { ParamKey::lowMidCrossover, ParamKey::thresholdLow, ParamKey::bypassLow, ParamKey::autoMakeupLow, ParamKey::oversamplingMaster, ParamKey::os4xMaster, ParamKey::os8xMaster, ParamKey::masterBypass })
         setParam (key, 1.0f);
 
     EXPECT_FALSE (processor.oversamplingChangeRequested);

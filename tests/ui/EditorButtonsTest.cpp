@@ -89,7 +89,7 @@ TEST_F (EditorBandStates, MasterBypassDisablesEveryBandControlAndTheMasters)
 {
     auto& e = openEditor();
     click (e.masterBypassButton);
-    ASSERT_TRUE (isOn (71));
+    ASSERT_TRUE (isOn (ParamKey::masterBypass));
 
     for (auto* band : bands())
         expectView (*band, underMasterBypass, band->bandLabel.getText().toRawUTF8());
@@ -105,7 +105,7 @@ TEST_F (EditorBandStates, SoloOnOneBandMutesTheOthers)
 {
     auto& e = openEditor();
     click (e.lowBand.soloButton);
-    ASSERT_TRUE (isOn (29));
+    ASSERT_TRUE (isOn (ParamKey::soloLow));
 
     expectView (e.lowBand, activeBand, "low");
     expectView (e.midBand, mutedBySolo, "mid");
@@ -122,7 +122,7 @@ TEST_F (EditorBandStates, BypassedBandKeepsItsBypassAndSoloToggles)
 {
     auto& e = openEditor();
     click (e.lowBand.bypassButton);
-    ASSERT_TRUE (isOn (26));
+    ASSERT_TRUE (isOn (ParamKey::bypassLow));
 
     expectView (e.lowBand, ownBypass, "low");
     expectView (e.midBand, activeBand, "mid");
@@ -136,7 +136,7 @@ TEST_F (EditorBandStates, OverdriveOffDisablesOnlyDrive)
 {
     auto& e = openEditor();
     click (e.midBand.overdriveButton);
-    ASSERT_TRUE (isOn (60));
+    ASSERT_TRUE (isOn (ParamKey::shouldOverdriveMid));
     expectView (e.midBand, activeWithDrive, "mid with OD");
 
     click (e.midBand.overdriveButton);
@@ -147,7 +147,7 @@ TEST_F (EditorBandStates, OversamplingOffDisablesTheFactors)
 {
     auto& e = openEditor();
     click (e.oversamplingButton);
-    ASSERT_TRUE (isOn (68));
+    ASSERT_TRUE (isOn (ParamKey::oversamplingMaster));
     expectMasterControls (true, true);
 
     click (e.oversamplingButton);
@@ -156,9 +156,9 @@ TEST_F (EditorBandStates, OversamplingOffDisablesTheFactors)
 
 TEST_F (EditorBandStates, OpeningWithParametersAlreadySet)
 {
-    setParam (30, 1.0f); // Solo Mid Band
-    setParam (28, 1.0f); // Bypass High Band
-    setParam (68, 1.0f); // Oversampling Master
+    setParam (ParamKey::soloMid, 1.0f);
+    setParam (ParamKey::bypassHigh, 1.0f);
+    setParam (ParamKey::oversamplingMaster, 1.0f);
 
     auto& e = openEditor();
     expectView (e.lowBand, mutedBySolo, "low");
@@ -186,16 +186,16 @@ protected:
         return { editor->lowBand.autoButton.getToggleState(), editor->midBand.autoButton.getToggleState(), editor->highBand.autoButton.getToggleState() };
     }
 
-    std::array<bool, 3> bandAutoParams() { return { isOn (32), isOn (33), isOn (34) }; }
+    std::array<bool, 3> bandAutoParams() { return { isOn (ParamKey::autoMakeupLow), isOn (ParamKey::autoMakeupMid), isOn (ParamKey::autoMakeupHigh) }; }
 };
 
 TEST_F (EditorAutoGain, ShowsEveryBandAutomaticWithoutTouchingTheirParameters)
 {
-    setParam (33, 1.0f); // Auto Makeup Mid Band
+    setParam (ParamKey::autoMakeupMid, 1.0f);
     auto& e = openEditor();
 
     click (e.autoGainButton);
-    ASSERT_TRUE (isOn (67));
+    ASSERT_TRUE (isOn (ParamKey::autoMakeupMaster));
     EXPECT_EQ (shownAuto(), (std::array<bool, 3> { true, true, true }));
     EXPECT_EQ (bandAutoParams(), (std::array<bool, 3> { false, true, false }));
 
@@ -213,20 +213,20 @@ TEST_F (EditorAutoGain, ABandClickHandsControlBackToTheBands)
     for (int clicked = 0; clicked < 3; ++clicked)
     {
         SCOPED_TRACE (clicked);
-        setParam (67, 0.0f);
-        for (int key = 32; key <= 34; ++key)
-            setParam (key, 0.0f);
+        setParam (ParamKey::autoMakeupMaster, 0.0f);
+        for (int band = 0; band < 3; ++band)
+            setParam (bandKey (BandParam::autoMakeup, band), 0.0f);
 
         auto& e = openEditor();
         click (e.autoGainButton);
-        ASSERT_TRUE (isOn (67));
+        ASSERT_TRUE (isOn (ParamKey::autoMakeupMaster));
 
         click (bands()[(size_t) clicked]->autoButton);
 
         std::array<bool, 3> expected { true, true, true };
         expected[(size_t) clicked] = false;
 
-        EXPECT_FALSE (isOn (67));
+        EXPECT_FALSE (isOn (ParamKey::autoMakeupMaster));
         EXPECT_FALSE (e.autoGainButton.getToggleState());
         EXPECT_EQ (shownAuto(), expected);
         EXPECT_EQ (bandAutoParams(), expected);
@@ -241,7 +241,7 @@ TEST_F (EditorAutoGain, WithoutAutoGainABandClickTogglesOnlyThatBand)
 
     EXPECT_EQ (shownAuto(), (std::array<bool, 3> { false, true, false }));
     EXPECT_EQ (bandAutoParams(), (std::array<bool, 3> { false, true, false }));
-    EXPECT_FALSE (isOn (67));
+    EXPECT_FALSE (isOn (ParamKey::autoMakeupMaster));
 
     click (e.midBand.autoButton);
     EXPECT_EQ (bandAutoParams(), (std::array<bool, 3> { false, false, false }));
@@ -253,7 +253,7 @@ class EditorOversamplingRequest : public EditorFixture
 
 TEST_F (EditorOversamplingRequest, OpeningRaisesItThroughTheDefaultFourTimesButton)
 {
-    ASSERT_TRUE (isOn (69));
+    ASSERT_TRUE (isOn (ParamKey::os4xMaster));
     ASSERT_FALSE (processor.oversamplingChangeRequested);
 
     openEditor();
@@ -262,7 +262,7 @@ TEST_F (EditorOversamplingRequest, OpeningRaisesItThroughTheDefaultFourTimesButt
 
 TEST_F (EditorOversamplingRequest, OpeningWithNoFactorOrSwitchOnLeavesItAlone)
 {
-    setParam (69, 0.0f);
+    setParam (ParamKey::os4xMaster, 0.0f);
     openEditor();
     EXPECT_FALSE (processor.oversamplingChangeRequested);
 }
@@ -289,13 +289,13 @@ TEST_F (EditorOversamplingRequest, RaisedByClicksAndByAutomationWhileOpen)
           { click (e.os4xButton); },
           true },
         { "automate Oversampling Master", [&]
-          { setParam (68, isOn (68) ? 0.0f : 1.0f); },
+          { setParam (ParamKey::oversamplingMaster, isOn (ParamKey::oversamplingMaster) ? 0.0f : 1.0f); },
           true },
         { "automate OS 4X Master", [&]
-          { setParam (69, isOn (69) ? 0.0f : 1.0f); },
+          { setParam (ParamKey::os4xMaster, isOn (ParamKey::os4xMaster) ? 0.0f : 1.0f); },
           true },
         { "automate OS 8X Master", [&]
-          { setParam (70, isOn (70) ? 0.0f : 1.0f); },
+          { setParam (ParamKey::os8xMaster, isOn (ParamKey::os8xMaster) ? 0.0f : 1.0f); },
           true },
         { "click Master Bypass", [&]
           { click (e.masterBypassButton); },
@@ -304,14 +304,14 @@ TEST_F (EditorOversamplingRequest, RaisedByClicksAndByAutomationWhileOpen)
           { click (e.autoGainButton); },
           false },
         { "automate a band bypass", [&]
-          { setParam (27, 1.0f); },
+          { setParam (ParamKey::bypassMid, 1.0f); },
           false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        setParam (71, 0.0f);
+        setParam (ParamKey::masterBypass, 0.0f);
         processor.oversamplingChangeRequested = false;
         c.action();
         EXPECT_EQ (processor.oversamplingChangeRequested, c.raises);
@@ -321,13 +321,13 @@ TEST_F (EditorOversamplingRequest, RaisedByClicksAndByAutomationWhileOpen)
 TEST_F (EditorOversamplingRequest, FactorClickWhileOversamplingIsOffStillRaisesIt)
 {
     auto& e = openEditor();
-    ASSERT_FALSE (isOn (68));
+    ASSERT_FALSE (isOn (ParamKey::oversamplingMaster));
 
     // The factor buttons are disabled while "OS" is off, so reach them the
     // way the host does ("4x" first, which would win over "8x").
-    setParam (69, 0.0f);
+    setParam (ParamKey::os4xMaster, 0.0f);
     processor.oversamplingChangeRequested = false;
-    setParam (70, 1.0f);
+    setParam (ParamKey::os8xMaster, 1.0f);
     EXPECT_TRUE (processor.oversamplingChangeRequested);
     EXPECT_TRUE (e.os8xButton.getToggleState());
 }

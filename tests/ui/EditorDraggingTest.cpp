@@ -97,8 +97,8 @@ protected:
         return s.empty() ? "none" : s;
     }
 
-    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
-    float value (int key) { return param (key).convertFrom0to1 (param (key).getValue()); }
+    void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+    float value (ParamKey::Key key) { return param (key).convertFrom0to1 (param (key).getValue()); }
 
     // Inverses of the drag mappings, to aim a drag at a frequency.
     static float xForLowDrag (float hz) { return 2.5f + ((float) displayWidth - 2.5f) * (std::log (hz) - lnLow) / (lnHigh - lnLow); }
@@ -129,8 +129,8 @@ TEST_F (EditorDragging, FirstDragMovesTheCrossoverOffTheDrawnValue)
 
     // The parameters follow on a later turn of the message loop.
     deliverPendingMessages();
-    EXPECT_EQ (value (0), 486.0f);
-    EXPECT_EQ (value (1), 2047.0f);
+    EXPECT_EQ (value (ParamKey::lowMidCrossover), 486.0f);
+    EXPECT_EQ (value (ParamKey::midHighCrossover), 2047.0f);
 }
 
 TEST_F (EditorDragging, DragsMapPositionsToValuesAndStopAtTheRanges)
@@ -141,22 +141,22 @@ TEST_F (EditorDragging, DragsMapPositionsToValuesAndStopAtTheRanges)
     struct Case
     {
         const char* line;
-        float x, y;     // drag position in the display
-        int key;        // parameter the line moves
-        float expected; // its value afterwards
+        float x, y;        // drag position in the display
+        ParamKey::Key key; // parameter the line moves
+        float expected;    // its value afterwards
     };
 
     const Case cases[] {
-        { "low crossover", xForLowDrag (1000.0f), 70.0f, 0, 1000.0f },
-        { "low crossover", -50.0f, 70.0f, 0, 20.0f },
-        { "low crossover", 700.0f, 70.0f, 0, 20000.0f },
-        { "high crossover", xForHighDrag (5000.0f), 70.0f, 1, 5000.0f },
-        { "high crossover", -50.0f, 70.0f, 1, 22.0f },
-        { "mid threshold", 300.0f, (float) (h / 10) + 64.0f, 3, -30.0f }, // 64 of 128 pixels
-        { "mid threshold", 300.0f, -20.0f, 3, 0.0f },
-        { "mid threshold", 300.0f, (float) h + 30.0f, 3, -60.0f },
-        { "low threshold", 100.0f, (float) (h / 10), 2, 0.0f },
-        { "high threshold", 500.0f, (float) (h / 10) + 32.0f, 4, -15.0f },
+        { "low crossover", xForLowDrag (1000.0f), 70.0f, ParamKey::lowMidCrossover, 1000.0f },
+        { "low crossover", -50.0f, 70.0f, ParamKey::lowMidCrossover, 20.0f },
+        { "low crossover", 700.0f, 70.0f, ParamKey::lowMidCrossover, 20000.0f },
+        { "high crossover", xForHighDrag (5000.0f), 70.0f, ParamKey::midHighCrossover, 5000.0f },
+        { "high crossover", -50.0f, 70.0f, ParamKey::midHighCrossover, 22.0f },
+        { "mid threshold", 300.0f, (float) (h / 10) + 64.0f, ParamKey::thresholdMid, -30.0f }, // 64 of 128 pixels
+        { "mid threshold", 300.0f, -20.0f, ParamKey::thresholdMid, 0.0f },
+        { "mid threshold", 300.0f, (float) h + 30.0f, ParamKey::thresholdMid, -60.0f },
+        { "low threshold", 100.0f, (float) (h / 10), ParamKey::thresholdLow, 0.0f },
+        { "high threshold", 500.0f, (float) (h / 10) + 32.0f, ParamKey::thresholdHigh, -15.0f },
     };
 
     for (const auto& c : cases)
@@ -164,10 +164,10 @@ TEST_F (EditorDragging, DragsMapPositionsToValuesAndStopAtTheRanges)
         SCOPED_TRACE (std::string (c.line) + " to (" + std::to_string (c.x) + ", " + std::to_string (c.y) + ")");
 
         // Thresholds start mid-way so each drag is a change; lines as painted.
-        for (int key : { 2, 3, 4 })
-            setValue (key, -45.0f);
-        setValue (0, 500.0f);
-        setValue (1, 2000.0f);
+        for (int band = 0; band < 3; ++band)
+            setValue (bandKey (BandParam::threshold, band), -45.0f);
+        setValue (ParamKey::lowMidCrossover, 500.0f);
+        setValue (ParamKey::midHighCrossover, 2000.0f);
         deliverPendingMessages();
         paintEditor();
 
@@ -262,10 +262,10 @@ TEST_F (EditorDragging, GrabDistancesAndWhichLineWins)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.where);
-        setValue (0, c.lowHz);
-        setValue (1, c.highHz);
-        for (int key : { 2, 3, 4 })
-            setValue (key, c.threshold);
+        setValue (ParamKey::lowMidCrossover, c.lowHz);
+        setValue (ParamKey::midHighCrossover, c.highHz);
+        for (int band = 0; band < 3; ++band)
+            setValue (bandKey (BandParam::threshold, band), c.threshold);
         deliverPendingMessages();
         paintEditor();
 
@@ -297,17 +297,17 @@ TEST_F (EditorDragging, CrossoversStayInOrderWhileEitherLineIsDragged)
     EXPECT_EQ (display().highCrossoverFrequency, 520.0f);
     EXPECT_EQ (e.lowCrossoverSlider.getValue(), 468.0);
     deliverPendingMessages();
-    EXPECT_EQ (value (0), 468.0f);
+    EXPECT_EQ (value (ParamKey::lowMidCrossover), 468.0f);
 
     // Releasing ends the push; the values keep their last state.
     release();
     paintEditor();
     deliverPendingMessages();
-    EXPECT_EQ (value (0), 468.0f);
-    EXPECT_EQ (value (1), 520.0f);
+    EXPECT_EQ (value (ParamKey::lowMidCrossover), 468.0f);
+    EXPECT_EQ (value (ParamKey::midHighCrossover), 520.0f);
 
     // The low line dragged up to 1900 Hz pushes the high one to 110 % of it.
-    setValue (1, 2000.0f);
+    setValue (ParamKey::midHighCrossover, 2000.0f);
     deliverPendingMessages();
     paintEditor();
     press (display().lowCrossoverLine.getStartX(), 70.0f);
@@ -320,7 +320,7 @@ TEST_F (EditorDragging, CrossoversStayInOrderWhileEitherLineIsDragged)
     EXPECT_EQ (display().lowCrossoverFrequency, 1900.0f);
     EXPECT_FLOAT_EQ (display().highCrossoverFrequency, 2090.0f);
     deliverPendingMessages();
-    EXPECT_EQ (value (1), 2090.0f);
+    EXPECT_EQ (value (ParamKey::midHighCrossover), 2090.0f);
     release();
 }
 
@@ -343,8 +343,8 @@ TEST_F (EditorDragging, CrossedValuesAreSwappedWhenNothingIsDragged)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.low) + " / " + std::to_string (c.high));
-        setValue (0, c.low);
-        setValue (1, c.high);
+        setValue (ParamKey::lowMidCrossover, c.low);
+        setValue (ParamKey::midHighCrossover, c.high);
         paintEditor();
 
         EXPECT_EQ (display().lowCrossoverFrequency, c.expectedLow);
@@ -353,8 +353,8 @@ TEST_F (EditorDragging, CrossedValuesAreSwappedWhenNothingIsDragged)
         EXPECT_EQ (e.highCrossoverSlider.getValue(), c.expectedHigh);
 
         deliverPendingMessages();
-        EXPECT_EQ (value (0), c.expectedLow);
-        EXPECT_EQ (value (1), c.expectedHigh);
+        EXPECT_EQ (value (ParamKey::lowMidCrossover), c.expectedLow);
+        EXPECT_EQ (value (ParamKey::midHighCrossover), c.expectedHigh);
     }
 }
 
@@ -364,25 +364,25 @@ TEST_F (EditorDragging, GainKnobsSnapToZeroWithinOneDecibel)
 
     struct Setting
     {
-        int key;
+        ParamKey::Key key;
         juce::Slider* knob;
         float before, after;
     };
 
     const std::vector<std::vector<Setting>> rounds {
         {
-            { 66, &e.masterInSlider, 0.8f, 0.0f },    // Master In +0.8 snaps
-            { 65, &e.masterOutSlider, -1.0f, -1.0f }, // Master Out -1.0 stays
-            { 23, &e.lowBand.output2Slider, 0.9f, 0.0f },
-            { 24, &e.midBand.output2Slider, 1.0f, 1.0f },
-            { 25, &e.highBand.output2Slider, 24.0f, 24.0f },
+            { ParamKey::masterIn, &e.masterInSlider, 0.8f, 0.0f },     // +0.8 snaps
+            { ParamKey::masterOut, &e.masterOutSlider, -1.0f, -1.0f }, // -1.0 stays
+            { ParamKey::output2Low, &e.lowBand.output2Slider, 0.9f, 0.0f },
+            { ParamKey::output2Mid, &e.midBand.output2Slider, 1.0f, 1.0f },
+            { ParamKey::output2High, &e.highBand.output2Slider, 24.0f, 24.0f },
         },
         {
-            { 66, &e.masterInSlider, -0.99f, 0.0f },
-            { 65, &e.masterOutSlider, 1.0f, 1.0f },
-            { 23, &e.lowBand.output2Slider, 1.5f, 1.5f },
-            { 24, &e.midBand.output2Slider, 0.3f, 0.0f },
-            { 25, &e.highBand.output2Slider, 0.99f, 0.0f }, // the knobs move in 0.01 dB steps
+            { ParamKey::masterIn, &e.masterInSlider, -0.99f, 0.0f },
+            { ParamKey::masterOut, &e.masterOutSlider, 1.0f, 1.0f },
+            { ParamKey::output2Low, &e.lowBand.output2Slider, 1.5f, 1.5f },
+            { ParamKey::output2Mid, &e.midBand.output2Slider, 0.3f, 0.0f },
+            { ParamKey::output2High, &e.highBand.output2Slider, 0.99f, 0.0f }, // the knobs move in 0.01 dB steps
         },
     };
 
@@ -415,10 +415,10 @@ TEST_F (EditorDragging, GainKnobsSnapToZeroWithinOneDecibel)
 TEST_F (EditorDragging, MasterBypassFreezesTheLinesAndKnobsButStillRepaints)
 {
     auto& e = openEditorWithDisplay();
-    setValue (71, 1.0f); // Master Bypass
+    setValue (ParamKey::masterBypass, 1.0f);
     ASSERT_TRUE (e.masterBypassButton.getToggleState());
-    setValue (66, 0.5f); // Master In, within the snap range
-    setValue (3, -20.0f);
+    setValue (ParamKey::masterIn, 0.5f); // within the snap range
+    setValue (ParamKey::thresholdMid, -20.0f);
     paintEditor();
 
     e.setVisible (true);
@@ -446,7 +446,7 @@ TEST_F (EditorDragging, MasterBypassFreezesTheLinesAndKnobsButStillRepaints)
 
     e.setCachedComponentImage (nullptr);
     deliverPendingMessages();
-    EXPECT_EQ (value (0), 500.0f);
-    EXPECT_NEAR (value (3), -20.0f, 1.0e-5f);
-    EXPECT_NEAR (value (66), 0.5f, 1.0e-5f);
+    EXPECT_EQ (value (ParamKey::lowMidCrossover), 500.0f);
+    EXPECT_NEAR (value (ParamKey::thresholdMid), -20.0f, 1.0e-5f);
+    EXPECT_NEAR (value (ParamKey::masterIn), 0.5f, 1.0e-5f);
 }

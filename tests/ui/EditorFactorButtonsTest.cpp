@@ -4,9 +4,9 @@
 
 namespace
 {
-constexpr int oversamplingKey = 68;
-constexpr int fourKey = 69;
-constexpr int eightKey = 70;
+constexpr auto oversamplingKey = ParamKey::oversamplingMaster;
+constexpr auto fourKey = ParamKey::os4xMaster;
+constexpr auto eightKey = ParamKey::os8xMaster;
 
 /** Records what reaches the processor's parameters: every value change and
     every gesture, which is what a host sees of the editor. */
@@ -148,7 +148,7 @@ TEST_F (EditorFactorButtons, AutomationWhileOpenWritesNoOtherParameter)
     {
         const char* what;
         float fourBefore, eightBefore;
-        int key;
+        ParamKey::Key key;
         float value;
         Shown expected;
         bool raisesRequest = true;

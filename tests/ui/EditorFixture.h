@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BaseAudioProcessor.h"
+#include "engine/ParamKeys.h"
 #include "engine/ParamNames.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
@@ -74,16 +75,16 @@ protected:
         return {};
     }
 
-    juce::RangedAudioParameter& param (int key)
+    juce::RangedAudioParameter& param (ParamKey::Key key)
     {
         auto* p = processor.parameters.getParameter (ParamNames().at (key));
         EXPECT_NE (p, nullptr) << key;
         return *p;
     }
 
-    bool isOn (int key) { return param (key).getValue() >= 0.5f; }
+    bool isOn (ParamKey::Key key) { return param (key).getValue() >= 0.5f; }
 
-    void setParam (int key, float normalised) { param (key).setValueNotifyingHost (normalised); }
+    void setParam (ParamKey::Key key, float normalised) { param (key).setValueNotifyingHost (normalised); }
 
     std::array<BandParameters*, 3> bands() { return { &editor->lowBand, &editor->midBand, &editor->highBand }; }
 

@@ -86,9 +86,9 @@ protected:
         ASSERT_TRUE (feeder.waitForMoreBlocks (2));
     }
 
-    void setValue (int key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
+    void setValue (ParamKey::Key key, float value) { setParam (key, param (key).convertTo0to1 (value)); }
 
-    float smoother (int index) const { return processor.meterSmoothers[(size_t) index].getCurrentValue(); }
+    float smoother (size_t slot) const { return processor.meterSmoothers[slot].getCurrentValue(); }
 
     void setLayout (const juce::AudioChannelSet& main, const juce::AudioChannelSet& sideChain)
     {
@@ -101,6 +101,23 @@ protected:
 
     float bandMeter (int b) { return bands()[(size_t) b]->bandLevelMeter.bar.level; }
     float needle (int b) { return bands()[(size_t) b]->vuMeter.needle.reductionLevel; }
+
+    /** Both bars of the input and output meters and every band's meter at the
+        floor, and every band's needle at rest. */
+    void expectEveryMeterAtTheFloor()
+    {
+        for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
+        {
+            EXPECT_EQ (meter->leftBar.level, floorDb);
+            EXPECT_EQ (meter->rightBar.level, floorDb);
+        }
+
+        for (int b = 0; b < 3; ++b)
+        {
+            EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
+            EXPECT_EQ (needle (b), 0.0f) << "band " << b;
+        }
+    }
 };
 
 TEST_F (EditorMetering, MetersRiseAtOnceAndFallAsTheSmoothersSay)
@@ -126,8 +143,8 @@ TEST_F (EditorMetering, MetersRiseAtOnceAndFallAsTheSmoothersSay)
         // Each band holds one of the three equal components (about -9.5 dB
         // below the sum's peak, give or take the crossovers' slopes).
         EXPECT_GT (bandMeter (b), loud - 16.0f);
-        EXPECT_EQ (bandMeter (b), smoother (3 + b));
-        EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], smoother (3 + b));
+        EXPECT_EQ (bandMeter (b), smoother (MeterSlot::band (b)));
+        EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], smoother (MeterSlot::band (b)));
     }
 
     tick();
@@ -219,23 +236,16 @@ TEST_F (EditorMetering, NothingProcessedLeavesEveryMeterAtTheFloor)
         for (int k = 0; k < 3; ++k)
         {
             tick();
-
-            for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
-            {
-                EXPECT_EQ (meter->leftBar.level, floorDb);
-                EXPECT_EQ (meter->rightBar.level, floorDb);
-            }
+            expectEveryMeterAtTheFloor();
 
             for (int b = 0; b < 3; ++b)
             {
-                EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
                 EXPECT_EQ (editor->frequencyVisualizer.bandLevels[b], floorDb) << "band " << b;
                 EXPECT_EQ (editor->gainReductionValues[(size_t) b], 0.0f) << "band " << b;
-                EXPECT_EQ (needle (b), 0.0f) << "band " << b;
             }
 
-            for (int i = 0; i < 10; ++i)
-                EXPECT_EQ (smoother (i), floorDb) << "smoother " << i;
+            for (size_t slot = 0; slot < MeterSlot::count; ++slot)
+                EXPECT_EQ (smoother (slot), floorDb) << "smoother " << slot;
         }
 
         editor.reset();
@@ -287,8 +297,8 @@ TEST_F (EditorMetering, MonoBusShowsTheSameLevelLeftAndRight)
 TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 {
     // The mid band compresses hard: threshold -30 dB, ratio 4.
-    setValue (3, -30.0f);
-    setParam (6, param (6).convertTo0to1 (3.0f)); // "4" is the fourth ratio
+    setValue (ParamKey::thresholdMid, -30.0f);
+    setParam (ParamKey::ratioMid, param (ParamKey::ratioMid).convertTo0to1 (3.0f)); // "4" is the fourth ratio
     prepare();
     openQuietEditor();
 
@@ -313,7 +323,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 
     // Bypass, and let the audio thread finish every block that still saw the
     // band active: from then on nothing writes the band's reduction.
-    setParam (27, 1.0f); // Bypass Mid Band
+    setParam (ParamKey::bypassMid, 1.0f);
     ASSERT_TRUE (feeder.waitUntil ([&]
                                    { return mid.isBypassed.load(); }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
@@ -330,7 +340,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
     EXPECT_EQ (needle (1), 0.0f);
 
     // A new threshold changes the estimate, but the bypassed panel keeps its value.
-    setValue (3, -50.0f);
+    setValue (ParamKey::thresholdMid, -50.0f);
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
 
     for (int k = 0; k < 20; ++k)
@@ -350,7 +360,7 @@ TEST_F (EditorMetering, BypassedBandNeedleDropsOneTickLate)
 TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
 {
     setLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
-    setParam (42, 1.0f); // Sidechain Mid Band
+    setParam (ParamKey::sidechainMid, 1.0f);
     prepare();
     openQuietEditor();
 
@@ -363,26 +373,26 @@ TEST_F (EditorMetering, SideChainBandShowsOnTheDisplayButNotOnThePanel)
     tick();
 
     auto& display = editor->frequencyVisualizer;
-    EXPECT_EQ (display.bandLevels[1], smoother (1));
+    EXPECT_EQ (display.bandLevels[1], smoother (MeterSlot::sideChainMid));
     EXPECT_GT (display.bandLevels[1], -20.0f);
-    EXPECT_EQ (bandMeter (1), smoother (4));
+    EXPECT_EQ (bandMeter (1), smoother (MeterSlot::midBand));
     EXPECT_LT (bandMeter (1), -35.0f);
 
     // Bands without the side chain show their own level on the display.
-    EXPECT_EQ (display.bandLevels[0], smoother (3));
-    EXPECT_EQ (display.bandLevels[2], smoother (5));
+    EXPECT_EQ (display.bandLevels[0], smoother (MeterSlot::lowBand));
+    EXPECT_EQ (display.bandLevels[2], smoother (MeterSlot::highBand));
     EXPECT_LT (display.bandLevels[0], -35.0f);
 
     // Switched off again: the display goes back to the band's own level.
-    setParam (42, 0.0f);
+    setParam (ParamKey::sidechainMid, 0.0f);
     tick();
-    EXPECT_EQ (display.bandLevels[1], smoother (4));
+    EXPECT_EQ (display.bandLevels[1], smoother (MeterSlot::midBand));
     EXPECT_LT (display.bandLevels[1], -35.0f);
 }
 
 TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
 {
-    setValue (2, -30.0f); // the low band compresses
+    setValue (ParamKey::thresholdLow, -30.0f); // the low band compresses
     prepare();
     openQuietEditor();
 
@@ -393,7 +403,7 @@ TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
     ASSERT_GT (editor->inputMeter.leftBar.level, -20.0f);
     ASSERT_LT (needle (0), -1.0f);
 
-    setParam (71, 1.0f); // Master Bypass
+    setParam (ParamKey::masterBypass, 1.0f);
     ASSERT_TRUE (feeder.waitUntil ([&]
                                    { return processor.compressors[0].isBypassed.load(); }));
     ASSERT_TRUE (feeder.waitForMoreBlocks (3));
@@ -403,22 +413,12 @@ TEST_F (EditorMetering, MasterBypassPullsEveryMeterToTheFloorWhileAudioPasses)
     for (int k = 0; k < 30; ++k)
         tick();
 
-    for (auto* meter : { &editor->inputMeter, &editor->outputMeter })
-    {
-        EXPECT_EQ (meter->leftBar.level, floorDb);
-        EXPECT_EQ (meter->rightBar.level, floorDb);
-    }
-
-    for (int b = 0; b < 3; ++b)
-    {
-        EXPECT_EQ (bandMeter (b), floorDb) << "band " << b;
-        EXPECT_EQ (needle (b), 0.0f) << "band " << b;
-    }
+    expectEveryMeterAtTheFloor();
 
     // Audio still passes, at full level.
     juce::AudioBuffer<float> latest;
-    processor.levelQueues[1].pull (latest);
+    processor.levelQueues[LevelQueueSlot::output].pull (latest);
     ASSERT_TRUE (feeder.waitForMoreBlocks (2));
-    ASSERT_TRUE (processor.levelQueues[1].pull (latest));
+    ASSERT_TRUE (processor.levelQueues[LevelQueueSlot::output].pull (latest));
     EXPECT_GT (latest.getMagnitude (0, latest.getNumSamples()), 0.3f);
 }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "support/TestSeed.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,6 +67,9 @@ TEST_F (EditorNonFiniteMetering, MetersAndNeedlesShowWhatSilenceWouldHaveShown)
                           -std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::max() };
 
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
     for (const auto value : bad)
     {
         SCOPED_TRACE (value);
@@ -85,7 +89,7 @@ TEST_F (EditorNonFiniteMetering, MetersAndNeedlesShowWhatSilenceWouldHaveShown)
         referenceEditor.stopTimer();
 
         juce::MidiBuffer midi;
-        juce::Random rng (42);
+        juce::Random rng (seed);
 
         for (int block = 0; block < 60; ++block)
         {

@@ -1,26 +1,14 @@
 #include "EditorFixture.h"
+#include "support/TestPng.h"
 
 namespace
 {
-juce::File outputFolder()
-{
-    const auto folder = juce::File (WENDREL_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-    return folder;
-}
-
 /** Renders the component as it would appear and writes it as a PNG; a
     person looks at these, the test only checks they were made. */
 juce::Image writeSnapshot (juce::Component& c, const juce::String& name)
 {
     const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-    const auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (png.writeImageToStream (image, out));
+    EXPECT_TRUE (TestPng::write (image, name));
     return image;
 }
 } // namespace
@@ -32,11 +20,11 @@ class EditorSnapshot : public EditorFixture
 TEST_F (EditorSnapshot, FullAndMinimumSize)
 {
     // Some variety: one band soloed and synced, one automatic, "OS" on.
-    setParam (30, 1.0f); // Solo Mid Band
-    setParam (45, 1.0f); // Sync Release Mid Band
-    setParam (34, 1.0f); // Auto Makeup High Band
-    setParam (68, 1.0f); // Oversampling Master
-    setParam (2, 0.6f);  // Threshold Low Band
+    setParam (ParamKey::soloMid, 1.0f);
+    setParam (ParamKey::syncReleaseMid, 1.0f);
+    setParam (ParamKey::autoMakeupHigh, 1.0f);
+    setParam (ParamKey::oversamplingMaster, 1.0f);
+    setParam (ParamKey::thresholdLow, 0.6f);
 
     auto& e = openEditor();
 

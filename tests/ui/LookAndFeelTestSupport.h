@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestPng.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,15 +94,6 @@ inline int brightest (const juce::Image& image, juce::Rectangle<int> region)
     small drawings are enlarged without smoothing so single pixels show. */
 inline void save (const juce::Image& image, const juce::String& name, int zoom = 1)
 {
-    auto dir = juce::File (WENDREL_TEST_OUTPUT_DIR).getChildFile ("lookandfeel");
-    dir.createDirectory();
-    auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    if (out.openedOk())
-        png.writeImageToStream (zoom > 1 ? image.rescaled (image.getWidth() * zoom, image.getHeight() * zoom, juce::Graphics::lowResamplingQuality)
-                                         : image,
-                                out);
+    EXPECT_TRUE (TestPng::write (image, "lookandfeel/" + name, zoom));
 }
 } // namespace LafTest

@@ -121,8 +121,8 @@ TEST_F (EditorFonts, EveryTahomaTextIsDrawnWithTheCompiledInFaces)
     if (TahomaFaces::systemHasTahoma())
         GTEST_SKIP() << "the system has a Tahoma of its own";
 
-    setParam (30, 1.0f); // Solo Mid Band: the other side-chain switches show "Disabled"
-    setParam (42, 1.0f); // Sidechain Mid Band: "S/C On"
+    setParam (ParamKey::soloMid, 1.0f);      // the other side-chain switches show "Disabled"
+    setParam (ParamKey::sidechainMid, 1.0f); // "S/C On"
 
     for (const auto& [w, h] : { std::pair { 1000, 700 }, std::pair { 750, 525 } })
     {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "support/FloatBits.h"
 #include "ui/LevelMeasurement.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -19,6 +22,16 @@ juce::AudioBuffer<float> block (int channels, int samples, std::initializer_list
     }
     return buffer;
 }
+
+// The conversion as it was written out by hand before it went through
+// juce::Decibels: the readings must not move by a single bit.
+float handWrittenMagnitudeToDb (float magnitude)
+{
+    if (! (magnitude > 0.0f))
+        return -60.0f;
+
+    return juce::jmax (20.0f * std::log10 (juce::jmin (magnitude, std::numeric_limits<float>::max())), -60.0f);
+}
 } // namespace
 
 TEST (WidgetLevelMeasurement, MagnitudeToDb)
@@ -29,6 +42,25 @@ TEST (WidgetLevelMeasurement, MagnitudeToDb)
     EXPECT_EQ (LevelMeasurement::magnitudeToDb (0.0f), -60.0f);
     EXPECT_NEAR (LevelMeasurement::magnitudeToDb (2.0f), 6.0206f, 1.0e-3f);
     EXPECT_EQ (LevelMeasurement::magnitudeToDb (std::nanf ("")), -60.0f);
+}
+
+TEST (WidgetLevelMeasurement, MagnitudeToDbReadsAsTheHandWrittenConversionDid)
+{
+    // Every sign, exponent and a spread of mantissas, plus the values at the
+    // edges: zeros, denormals, the floor, the largest float, infinities, NaNs.
+    std::vector<float> inputs { 0.0f, -0.0f, 1.0e-3f, std::nextafter (1.0e-3f, 0.0f), std::nextafter (1.0e-3f, 1.0f), 1.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(), floatFromBits (0x7f800001u), floatFromBits (0xffc00001u) };
+
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 997)
+        inputs.push_back (floatFromBits ((std::uint32_t) bits));
+
+    for (const float magnitude : inputs)
+    {
+        const auto expected = handWrittenMagnitudeToDb (magnitude);
+        const auto actual = LevelMeasurement::magnitudeToDb (magnitude);
+        // Both are finite, so equal values with equal signs are equal bits.
+        ASSERT_EQ (actual, expected) << "magnitude " << std::hexfloat << magnitude;
+        ASSERT_EQ (std::signbit (actual), std::signbit (expected)) << "magnitude " << std::hexfloat << magnitude;
+    }
 }
 
 TEST (WidgetLevelMeasurement, BufferLevelTakesTheLoudestChannel)

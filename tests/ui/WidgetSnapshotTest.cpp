@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "support/TestPng.h"
 
 #include "ui/widgets/FrequencyVisualizer.h"
 #include "ui/widgets/Meter.h"
@@ -68,7 +69,7 @@ TEST (WidgetSnapshot, BandDisplay)
 
     const auto image = widgettest::render (display);
     expectNotBlank (image);
-    widgettest::savePng (image, "widget_band_display.png");
+    EXPECT_TRUE (TestPng::write (image, "widget_band_display"));
 }
 
 TEST (WidgetSnapshot, SheetOfMetersNeedleAndDisplays)
@@ -155,7 +156,7 @@ TEST (WidgetSnapshot, SheetOfMetersNeedleAndDisplays)
             place (displays[i], 230 + 52 * i, 300);
     }
 
-    widgettest::savePng (sheet, "widget_sheet.png");
-    widgettest::savePng (widgettest::render (vu), "widget_vu_meter.png");
-    widgettest::savePng (widgettest::render (meter), "widget_meter.png");
+    EXPECT_TRUE (TestPng::write (sheet, "widget_sheet"));
+    EXPECT_TRUE (TestPng::write (widgettest::render (vu), "widget_vu_meter"));
+    EXPECT_TRUE (TestPng::write (widgettest::render (meter), "widget_meter"));
 }

@@ -15,23 +15,6 @@ inline juce::Image render (juce::Component& component)
     return image;
 }
 
-inline juce::File outputDirectory()
-{
-    juce::File dir (WENDREL_TEST_OUTPUT_DIR);
-    dir.createDirectory();
-    return dir;
-}
-
-inline void savePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = outputDirectory().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (image, out));
-}
-
 inline int brightness (juce::Colour c)
 {
     return juce::jmax (c.getRed(), c.getGreen(), c.getBlue());

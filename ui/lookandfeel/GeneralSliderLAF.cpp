@@ -28,22 +28,22 @@ void GeneralSliderLAF::drawRotarySlider (juce::Graphics& g,
     const auto r3 = 0.83f * r2;
     const auto r4 = 0.92f * r3;
 
-    g.setColour (juce::Colours::black);
+    g.setColour (Palette::black());
     fillCircle (r1);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withLightness (0.1f),
+    g.setGradientFill (juce::ColourGradient (Palette::black().withLightness (0.1f),
                                              (float) x,
                                              (float) (y + height),
-                                             juce::Colours::black.withLightness (0.6f),
+                                             Palette::black().withLightness (0.6f),
                                              (float) x,
                                              (float) y,
                                              false));
     fillCircle (r2);
 
-    g.setColour (juce::Colours::black);
+    g.setColour (Palette::black());
     fillCircle (r3);
 
-    g.setColour (juce::Colour (0xff1e1e1e));
+    g.setColour (Palette::knobCentre());
     fillCircle (r4);
 
     const auto arcColour = slider.isEnabled() ? accentColour.darker (0.5f) : disabledColour;
@@ -56,7 +56,7 @@ void GeneralSliderLAF::drawRotarySlider (juce::Graphics& g,
 
         juce::Path track;
         track.addPieSegment (ring, rotaryStartAngle, rotaryEndAngle, 1.1f);
-        g.setColour (juce::Colours::black.withAlpha (0.1f));
+        g.setColour (Palette::black().withAlpha (0.1f));
         g.fillPath (track);
 
         juce::Path valueArc;
@@ -79,7 +79,7 @@ void GeneralSliderLAF::drawRangeLabels (juce::Graphics& g, juce::Rectangle<float
     const auto s = juce::jmin (0.5f * area.getWidth(), 0.5f * area.getHeight());
 
     g.setFont (tahomaFont (0.25f * s, juce::Font::bold));
-    g.setColour (juce::Colours::whitesmoke.withAlpha (0.5f));
+    g.setColour (Palette::whitesmoke().withAlpha (0.5f));
 
     // The boxes keep a fixed height of 14 pixels so the labels sit on the
     // knob's lower edge at every size.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws every rotary knob: a dark layered body, an optional ring with the
@@ -29,9 +31,9 @@ public:
     /** Write the range start and end in dB under the knob. */
     bool showRangeLabels = false;
     /** Value arc and pointer while the slider is disabled. */
-    juce::Colour disabledColour { 0xff504b43 };
+    juce::Colour disabledColour { Palette::disabledControl() };
     /** Its darker(0.5) is the value arc and pointer colour while enabled. */
-    juce::Colour accentColour { 0xffa0e7e5 };
+    juce::Colour accentColour { Palette::accent() };
 
 private:
     void drawRangeLabels (juce::Graphics& g, juce::Rectangle<float> area, juce::Slider& slider);

@@ -1,9 +1,8 @@
 #include "GlowingSliderLAF.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace
 {
-const juce::Colour enabledGlow { 0xffa0e7e5 };
-
 bool isHorizontal (juce::Slider::SliderStyle style)
 {
     return style == juce::Slider::LinearHorizontal
@@ -47,7 +46,7 @@ void GlowingSliderLAF::drawLinearSlider (juce::Graphics& g,
 
     // Set on every paint: Mix and Drive share this object and only Drive can
     // be disabled, so a colour left over from one must not reach the other.
-    glowColour = slider.isEnabled() ? enabledGlow : disabledColour;
+    glowColour = slider.isEnabled() ? Palette::accent() : disabledColour;
 
     const auto w = (float) slider.getWidth();
     const auto h = (float) slider.getHeight();

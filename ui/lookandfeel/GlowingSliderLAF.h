@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws linear sliders as a dark frame with a glowing bar; horizontal sliders
@@ -30,13 +32,13 @@ public:
     /** Appended to each of those texts. */
     juce::String valueSuffix { "Hz" };
     /** Fill of the frame; its brighter(0.4) outlines it. */
-    juce::Colour bodyColour { juce::Colours::black };
+    juce::Colour bodyColour { Palette::black() };
     /** Text colour while the slider is enabled. */
-    juce::Colour textColour { juce::Colours::grey.brighter (0.1f) };
+    juce::Colour textColour { Palette::grey().brighter (0.1f) };
     /** Glow and text colour while the slider is disabled. */
-    juce::Colour disabledColour { 0xff504b43 };
+    juce::Colour disabledColour { Palette::disabledControl() };
     /** Glow colour of the paint under way; overwritten at the start of each paint. */
-    juce::Colour glowColour { 0xffa0e7e5 };
+    juce::Colour glowColour { Palette::accent() };
 
 private:
     void drawHorizontal (juce::Graphics& g, float w, float h, float t, juce::Slider& slider);

@@ -1,4 +1,5 @@
 #include "InPlaceSliderLAF.h"
+#include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
 InPlaceSliderLAF::InPlaceSliderLAF() = default;
@@ -28,10 +29,10 @@ void InPlaceSliderLAF::drawLinearSlider (juce::Graphics& g,
     const auto bw = (float) width;
     const auto bh = (float) height;
 
-    fillGradient = juce::ColourGradient (juce::Colours::black,
+    fillGradient = juce::ColourGradient (Palette::black(),
                                          bx + bw / 2.0f,
                                          by + bh / 2.0f,
-                                         juce::Colours::black.brighter (0.15f),
+                                         Palette::black().brighter (0.15f),
                                          bx,
                                          by,
                                          true);

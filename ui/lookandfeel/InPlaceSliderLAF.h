@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws a horizontal slider as a dark box with its frequency written inside
@@ -28,9 +30,9 @@ public:
     /** Background gradient, rebuilt at every paint. */
     juce::ColourGradient fillGradient;
     /** Base of the box gradient. */
-    juce::Colour bodyColour { juce::Colours::black.brighter (0.1f) };
+    juce::Colour bodyColour { Palette::black().brighter (0.1f) };
     /** Base of the curve and text colours. */
-    juce::Colour textColour { juce::Colours::whitesmoke };
+    juce::Colour textColour { Palette::whitesmoke() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InPlaceSliderLAF)

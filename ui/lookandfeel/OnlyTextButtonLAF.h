@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws a toggle button as its bold text only: bright when on, dim when off,
@@ -14,7 +16,7 @@ public:
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
     /** Text colour when enabled and on; darker(0.6) of it otherwise. */
-    juce::Colour textColour { juce::Colours::grey.brighter (0.7f) };
+    juce::Colour textColour { Palette::grey().brighter (0.7f) };
     /** Draw a rounded box around the button and use the smaller font. */
     bool boxed = false;
     /** Draw a line under the text. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws a toggle button as a power symbol, a circle open at the top with a
@@ -17,9 +19,9 @@ public:
     /** Light up when the toggle is off instead of on. */
     bool inverted = false;
     /** Base of the unlit colour (drawn at alpha 0x99). */
-    juce::Colour offColour { juce::Colours::grey };
+    juce::Colour offColour { Palette::grey() };
     /** Lit colour and glow base. */
-    juce::Colour onColour { 0xffbaa680 };
+    juce::Colour onColour { Palette::buttonLit() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PowerButtonLAF)

@@ -36,7 +36,7 @@ void SideChainButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton
     g.setGradientFill (juce::ColourGradient (onColour.withAlpha ((juce::uint8) 0x26),
                                              (w + 10.0f) * 0.5f - 1.0f,
                                              (h + 10.0f) * 0.5f - 1.0f,
-                                             juce::Colours::transparentWhite,
+                                             Palette::transparentWhite(),
                                              w + 10.0f,
                                              h + 10.0f,
                                              true));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the external side-chain toggle as a frame open at the bottom with
@@ -16,11 +18,11 @@ public:
     /** Reconfigured on every draw. */
     juce::Font font;
     /** Frame and text when on, and the glow base. */
-    juce::Colour onColour { juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xcc) };
+    juce::Colour onColour { Palette::whitesmoke().withAlpha ((juce::uint8) 0xcc) };
     /** Frame and text when disabled. */
-    juce::Colour disabledColour { 0xff504b43 };
+    juce::Colour disabledColour { Palette::disabledControl() };
     /** Frame and text when off. */
-    juce::Colour offColour { juce::Colours::grey };
+    juce::Colour offColour { Palette::grey() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SideChainButtonLAF)

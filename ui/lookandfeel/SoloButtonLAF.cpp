@@ -16,7 +16,7 @@ void SoloButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& but
     if (! button.isEnabled())
         g.setColour (disabledColour.darker (0.6f));
     else
-        g.setColour (button.getToggleState() ? onColour : juce::Colours::black.brighter (0.05f));
+        g.setColour (button.getToggleState() ? onColour : Palette::black().brighter (0.05f));
 
     // The headband: a circle turned upside down so that the angles count from
     // six o'clock, open at the bottom where the ear cups hang.

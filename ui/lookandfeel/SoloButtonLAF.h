@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the solo toggle as a pair of headphones. */
@@ -12,9 +14,9 @@ public:
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
     /** Drawn darkened by 0.6 while the button is disabled. */
-    juce::Colour disabledColour { juce::Colours::grey };
+    juce::Colour disabledColour { Palette::grey() };
     /** Icon colour when on. */
-    juce::Colour onColour { 0xffbaa680 };
+    juce::Colour onColour { Palette::buttonLit() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoloButtonLAF)

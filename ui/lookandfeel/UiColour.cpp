@@ -1,32 +1,33 @@
 #include "UiColour.h"
+#include "ui/lookandfeel/Palette.h"
 
 juce::Colour uiColour (int id)
 {
     switch (id)
     {
         case 1:
-            return juce::Colour (0xff222325);
+            return Palette::slate();
         case 3:
-            return juce::Colour (0xffa0e7e5);
+            return Palette::accent();
         case 4:
-            return juce::Colour (0xff5799ef);
+            return Palette::midBandDisplay();
         case 5:
-            return juce::Colour (0xff38c25a);
+            return Palette::highBandDisplay();
         case 6:
-            return juce::Colour (0xff9f545b);
+            return Palette::lowBandDisplay();
         case 7:
-            return juce::Colour (0xff1e1f21);
+            return Palette::editorBox();
         case 9:
-            return juce::Colour (0xffa0e7e5);
+            return Palette::accent();
         case 10:
-            return juce::Colours::black.brighter (0.3f);
+            return Palette::black().brighter (0.3f);
         case 11:
-            return juce::Colours::grey;
+            return Palette::grey();
         case 13:
-            return juce::Colours::whitesmoke.withAlpha (0.7f);
+            return Palette::caption();
         case 14:
-            return juce::Colours::whitesmoke.darker (0.5f);
+            return Palette::whitesmoke().darker (0.5f);
         default:
-            return juce::Colours::black;
+            return Palette::black();
     }
 }

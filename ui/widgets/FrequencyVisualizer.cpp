@@ -1,4 +1,5 @@
 #include "FrequencyVisualizer.h"
+#include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ const float highestLogFrequency = std::log (20000.0f);
 FrequencyVisualizer::FrequencyVisualizer()
     : minLogFrequency (lowestLogFrequency)
     , maxLogFrequency (highestLogFrequency)
-    , bandColours { juce::Colour (0xff9f545b), juce::Colour (0xff5799ef), juce::Colour (0xff38c25a) }
+    , bandColours { Palette::lowBandDisplay(), Palette::midBandDisplay(), Palette::highBandDisplay() }
 {
 }
 
@@ -78,18 +79,18 @@ void FrequencyVisualizer::paint (juce::Graphics& g)
     outline.addRoundedRectangle (0.0f, 0.0f, fw, fh, 6.0f);
     g.reduceClipRegion (outline);
 
-    g.fillAll (juce::Colours::black);
+    g.fillAll (Palette::black());
 
-    backgroundGradient = juce::ColourGradient (juce::Colours::black, (float) (w / 2), 0.0f, juce::Colours::black.brighter (0.2f), (float) (w / 2), fh, false);
-    backgroundGradient.addColour (0.3, juce::Colours::black);
+    backgroundGradient = juce::ColourGradient (Palette::black(), (float) (w / 2), 0.0f, Palette::black().brighter (0.2f), (float) (w / 2), fh, false);
+    backgroundGradient.addColour (0.3, Palette::black());
     g.setGradientFill (backgroundGradient);
     g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
 
-    const float xLow = (std::log (juce::jmax (lowCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 5.0f;
-    const float xHigh = (std::log (juce::jmax (highCrossoverFrequency, std::numeric_limits<float>::min())) - minLogFrequency) * (float) (w - 13) / (maxLogFrequency - minLogFrequency) + 8.0f;
+    const float xLow = lowCrossoverToX (lowCrossoverFrequency, w);
+    const float xHigh = highCrossoverToX (highCrossoverFrequency, w);
 
     const auto lineBottom = (float) (juce::jmax (0, h - 2) + 1);
-    g.setColour (juce::Colours::white);
+    g.setColour (Palette::white());
     lowCrossoverLine = { xLow, 1.0f, xLow, lineBottom };
     highCrossoverLine = { xHigh, 1.0f, xHigh, lineBottom };
     g.drawLine (lowCrossoverLine, 2.0f);
@@ -100,7 +101,7 @@ void FrequencyVisualizer::paint (juce::Graphics& g)
     drawFrequencyLabels (g);
     drawLevelLabels (g);
 
-    g.setColour (juce::Colour (0xff1a1a1a).brighter (0.3f));
+    g.setColour (Palette::nearBlack().brighter (0.3f));
     g.drawRoundedRectangle (0.0f, 0.0f, fw, fh, 6.0f, 2.0f);
 }
 
@@ -116,7 +117,7 @@ void FrequencyVisualizer::drawBandLevels (juce::Graphics& g, float xLow, float x
     const float areaHeight = 2.0f * (float) h; // runs past the bottom and is clipped
 
     const float zeroY = levelToY (0.0f, h);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1a));
+    g.setColour (Palette::white().withAlpha ((juce::uint8) 0x1a));
     g.drawLine (20.0f, zeroY, fw - 20.0f, zeroY, 2.0f);
 
     const float lowY = levelToY (bandLevels[0], h);
@@ -165,14 +166,14 @@ void FrequencyVisualizer::drawFrequencyLabels (juce::Graphics& g)
     const int h = getHeight();
     const float fontHeight = (float) h * 0.09f;
 
-    g.setColour (juce::Colours::grey);
+    g.setColour (Palette::grey());
     g.setFont (tahomaFont (fontHeight, juce::Font::plain));
 
     g.drawText ("20 Hz", juce::Rectangle<int> (0, (int) ((float) h - 15.0f), (int) (fontHeight * 2.5f), 15), juce::Justification::centredRight, true);
 
     for (const float frequency : { 100.0f, 200.0f, 400.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f })
     {
-        const float x = (std::log (frequency) - minLogFrequency) * (float) w / (maxLogFrequency - minLogFrequency);
+        const float x = labelFrequencyToX (frequency, w);
         const auto text = juce::String ((int) frequency) + " Hz";
         g.drawText (text, juce::Rectangle<int> ((int) (x - 25.0f), (int) ((float) h - 15.0f), 50, 15), juce::Justification::centred, true);
     }
@@ -183,7 +184,7 @@ void FrequencyVisualizer::drawLevelLabels (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.setColour (juce::Colours::grey);
+    g.setColour (Palette::grey());
     g.setFont (tahomaFont ((float) h * 0.09f, juce::Font::plain));
 
     const int leftX = -9;

@@ -54,8 +54,11 @@ public:
     float lowCrossoverFrequency = 0.0f;
     float highCrossoverFrequency = 0.0f;
 
-    float minLogFrequency;
-    float maxLogFrequency;
+    /** The ends of the frequency axis, ln 20 and ln 20000. The mappings
+        above draw with the same two values; they are fixed, so the drawing
+        and the editor's drag handling can never disagree about the axis. */
+    const float minLogFrequency;
+    const float maxLogFrequency;
     juce::Colour bandColours[3];
 
     juce::ColourGradient backgroundGradient;

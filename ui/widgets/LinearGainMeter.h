@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Gui
@@ -27,8 +29,8 @@ public:
     int peakHoldCount = 0;
     bool showPeak = false;
     float peakLineThickness = 3.0f;
-    juce::Colour barColour { 0x00000000 };
-    juce::Colour backgroundColour { 0x00000000 };
+    juce::Colour barColour { Palette::transparentBlack() };
+    juce::Colour backgroundColour { Palette::transparentBlack() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearGainMeter)

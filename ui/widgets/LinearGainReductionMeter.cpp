@@ -1,4 +1,5 @@
 #include "LinearGainReductionMeter.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace Gui
 {
@@ -42,10 +43,10 @@ void LinearGainReductionMeter::paint (juce::Graphics& g)
     g.setColour (backgroundColour);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 0.0f);
 
-    g.setColour (juce::Colours::indianred.darker (0.3f));
+    g.setColour (Palette::indianred().darker (0.3f));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, juce::jmax (0.0f, juce::jmin (h, -h * reductionLevel / 60.0f))));
 
-    g.setColour (juce::Colours::indianred.darker (0.8f));
+    g.setColour (Palette::indianred().darker (0.8f));
     g.fillRect (juce::Rectangle<float> (0.0f, -h * peakReduction / 60.0f, w, peakLineThickness));
 }
 } // namespace Gui

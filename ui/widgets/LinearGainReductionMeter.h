@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Gui
@@ -20,7 +22,7 @@ public:
     float peakReduction = 0.0f;
     int peakHoldCount = 0;
     float peakLineThickness = 0.0f;
-    juce::Colour backgroundColour { 0x00000000 };
+    juce::Colour backgroundColour { Palette::transparentBlack() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearGainReductionMeter)

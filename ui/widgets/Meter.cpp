@@ -1,4 +1,5 @@
 #include "Meter.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace Gui
 {
@@ -58,7 +59,7 @@ void Meter::drawPeakReadout (juce::Graphics& g, juce::Rectangle<float> area, flo
     if (peakDb > 0.0f)
     {
         g.setFont (8.0f);
-        g.setColour (juce::Colours::red.brighter (0.5f));
+        g.setColour (Palette::red().brighter (0.5f));
     }
 
     g.drawText (peakReadoutText (peakDb), area, juce::Justification::centredTop, true);
@@ -86,11 +87,11 @@ void Meter::paint (juce::Graphics& g)
     juce::ColourGradient scaleGradient (backgroundColour.darker (0.1f),
                                         x0 + rw,
                                         y0,
-                                        clipping ? juce::Colours::indianred.brighter (0.1f) : backgroundColour.brighter (0.1f),
+                                        clipping ? Palette::indianred().brighter (0.1f) : backgroundColour.brighter (0.1f),
                                         x0,
                                         y0 + rh,
                                         false);
-    scaleGradient.addColour (clipping ? 0.8 : 0.5, juce::Colours::black);
+    scaleGradient.addColour (clipping ? 0.8 : 0.5, Palette::black());
 
     const float headerHeight = juce::jmin (rh, rh / 18.0f);
     const auto readoutWidth = (float) ((double) rw / 2.5);

@@ -2,6 +2,7 @@
 
 #include "LinearGainMeter.h"
 #include "LinearGainReductionMeter.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace Gui
 {
@@ -27,9 +28,9 @@ public:
     /** True while either bar holds a peak above 0 dB. */
     bool isClipping() const;
 
-    juce::Colour backgroundColour { 0xff000000 };
-    juce::Colour textColour { 0xff808080 };
-    juce::Colour barColour { 0xffa0e7e5 };
+    juce::Colour backgroundColour { Palette::black() };
+    juce::Colour textColour { Palette::grey() };
+    juce::Colour barColour { Palette::accent() };
     LinearGainMeter leftBar;
     LinearGainMeter rightBar;
     LinearGainReductionMeter reductionMeter;

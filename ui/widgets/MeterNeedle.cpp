@@ -1,4 +1,5 @@
 #include "MeterNeedle.h"
+#include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ float finiteReduction (float db)
 } // namespace
 
 MeterNeedle::MeterNeedle()
-    : needleColour (juce::Colours::indianred.darker (0.1f))
+    : needleColour (Palette::needle())
 {
     startTimer (33);
 }
@@ -106,10 +107,10 @@ void MeterNeedle::paint (juce::Graphics& g)
     const auto pivot = getPivot();
     const auto tip = tipFor (reductionLevel);
 
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x33));
+    g.setColour (Palette::black().withAlpha ((juce::uint8) 0x33));
     g.drawArrow ({ pivot, tip + shadowOffsetFor (reductionLevel) }, 3.0f, 3.0f, 3.0f);
 
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x1a));
+    g.setColour (Palette::black().withAlpha ((juce::uint8) 0x1a));
     g.drawArrow ({ pivot, tipFor (peakReduction) }, 2.0f, 3.0f, 3.0f);
 
     g.setColour (needleColour);

@@ -38,7 +38,6 @@ void SmallMeter::setActive (bool on)
     }
 
     bar.repaint();
-    bar.repaint();
     repaint();
 }
 

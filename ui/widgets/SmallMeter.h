@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinearGainMeter.h"
+#include "ui/lookandfeel/Palette.h"
 
 namespace Gui
 {
@@ -19,9 +20,9 @@ public:
     void setBarColour (juce::Colour c);
     void setActive (bool on);
 
-    juce::Colour frameColour { 0xff000000 };
-    juce::Colour barColour { 0x00000000 };
-    juce::Colour dimmedBarColour { 0x00000000 };
+    juce::Colour frameColour { Palette::black() };
+    juce::Colour barColour { Palette::transparentBlack() };
+    juce::Colour dimmedBarColour { Palette::transparentBlack() };
     LinearGainMeter bar;
 
 private:

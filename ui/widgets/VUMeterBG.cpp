@@ -1,19 +1,10 @@
 #include "VUMeterBG.h"
-
-#if __has_include("BinaryData.h")
-#include "BinaryData.h"
-#define WENDREL_HAS_EMBEDDED_PICTURES 1
-#else
-#define WENDREL_HAS_EMBEDDED_PICTURES 0
-#endif
+#include "ui/EmbeddedPicture.h"
+#include "ui/lookandfeel/Palette.h"
 
 std::unique_ptr<juce::Drawable> VUMeterBG::createGlass()
 {
-#if WENDREL_HAS_EMBEDDED_PICTURES
-    return juce::Drawable::createFromImageData (BinaryData::Meter_glass_png, (size_t) BinaryData::Meter_glass_pngSize);
-#else
-    return nullptr;
-#endif
+    return createEmbeddedPicture ("Meter_glass_png");
 }
 
 VUMeterBG::VUMeterBG (std::unique_ptr<juce::Drawable> picture)
@@ -63,6 +54,6 @@ void VUMeterBG::setActive (bool on)
     if (glass != nullptr)
         glass->setAlpha (on ? 1.0f : 0.5f);
 
-    needle.needleColour = on ? juce::Colours::indianred.darker (0.1f) : juce::Colours::indianred.darker (0.8f);
+    needle.needleColour = on ? Palette::needle() : Palette::dimmedNeedle();
     repaint();
 }

@@ -20,7 +20,7 @@ public:
     /** Dims the pictures and the needle of an inactive band. */
     void setActive (bool on);
 
-    /** The embedded glass overlay, or nullptr when it is not built in. */
+    /** The embedded glass overlay; never null (see createEmbeddedPicture). */
     static std::unique_ptr<juce::Drawable> createGlass();
 
     std::unique_ptr<juce::Drawable> bandPicture;

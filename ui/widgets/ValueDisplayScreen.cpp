@@ -1,4 +1,6 @@
 #include "ValueDisplayScreen.h"
+#include "engine/AutoTimeEntry.h"
+#include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
 ValueDisplayScreen::ValueDisplayScreen()
@@ -22,8 +24,7 @@ juce::String ValueDisplayScreen::getDisplayText() const
         return juce::String::formatted ("%f", (double) noteIndex);
     }
 
-    // 9999 is the list entry that stands for automatic timing.
-    if (valueText == "9999")
+    if (valueText == AutoTimeEntry::text())
         return "Auto";
 
     return valueText;
@@ -41,26 +42,26 @@ void ValueDisplayScreen::paint (juce::Graphics& g)
     const float iw = juce::jmax (w - 4.0f, 0.0f);
     const float ih = juce::jmax (h - 4.0f, 0.0f);
 
-    screenGradient = juce::ColourGradient (juce::Colours::black.brighter (0.1f), w * 0.5f, h * 0.5f, juce::Colours::black.brighter (0.2f), 0.0f, 0.0f, true);
+    screenGradient = juce::ColourGradient (Palette::black().brighter (0.1f), w * 0.5f, h * 0.5f, Palette::black().brighter (0.2f), 0.0f, 0.0f, true);
     g.setGradientFill (screenGradient);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
 
-    screenGradient = juce::ColourGradient (juce::Colours::black, iw * 0.5f + 2.0f, ih * 0.5f + 2.0f, juce::Colours::black.brighter (0.1f), 2.0f, 2.0f, true);
+    screenGradient = juce::ColourGradient (Palette::black(), iw * 0.5f + 2.0f, ih * 0.5f + 2.0f, Palette::black().brighter (0.1f), 2.0f, 2.0f, true);
     g.setGradientFill (screenGradient);
     g.fillRect (2.0f, 2.0f, iw, ih);
 
     // Bevel: join the outer corners to the inner screen.
-    g.setColour (juce::Colours::black);
+    g.setColour (Palette::black());
     g.drawLine (0.0f, 0.0f, 2.0f, 2.0f, 1.0f);
     g.drawLine (0.0f, h, 2.0f, ih + 2.0f, 1.0f);
     g.drawLine (w, 0.0f, iw + 2.0f, 2.0f, 1.0f);
     g.drawLine (w, h, iw + 2.0f, ih + 2.0f, 1.0f);
 
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xb2));
+    g.setColour (Palette::white().withAlpha ((juce::uint8) 0xb2));
     g.setFont (tahomaFont (fontHeightFor (w, h), juce::Font::bold));
     g.drawText (getDisplayText(), juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x1a), w * 0.5f, 0.0f, juce::Colours::white.withAlpha ((juce::uint8) 0x0d), w * 0.5f, h, false));
+    g.setGradientFill (juce::ColourGradient (Palette::white().withAlpha ((juce::uint8) 0x1a), w * 0.5f, 0.0f, Palette::white().withAlpha ((juce::uint8) 0x0d), w * 0.5f, h, false));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
 }
 
