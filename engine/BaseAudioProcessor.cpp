@@ -3,7 +3,6 @@
 #include "ParamNames.h"
 #include "SampleGuard.h"
 #include "ThreeBandSplitter.h"
-#include "ui/BaseAudioProcessorEditor.h"
 
 #include <cmath>
 #include <limits>
@@ -349,11 +348,6 @@ bool BaseAudioProcessor::acceptsMidi() const { return false; }
 bool BaseAudioProcessor::producesMidi() const { return false; }
 bool BaseAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* BaseAudioProcessor::createEditor()
-{
-    return new BaseAudioProcessorEditor (*this);
-}
-
 bool BaseAudioProcessor::hasEditor() const { return true; }
 
 int BaseAudioProcessor::getNumPrograms() { return 1; }
@@ -528,10 +522,4 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
         std::swap (c.oversampledGainBuffer, gainBuffers[b]);
         std::swap (c.oversampler, fresh[b]);
     }
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new BaseAudioProcessor();
 }

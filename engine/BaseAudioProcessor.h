@@ -38,6 +38,8 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    // Defined beside the editor (ui/PluginEntry.cpp), so that the engine
+    // library needs none of the editor's code.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

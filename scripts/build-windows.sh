@@ -41,45 +41,96 @@ fi
 
 # --- Source packages --------------------------------------------------------------
 
-# apt-get source needs deb-src entries. When the machine has none, mirror its own
-# Debian entries (those for this release's suites) as deb-src entries, so the
-# sources come from wherever the binaries come from.
-have_deb_src() {
-    grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
-        /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
+# apt-get source needs deb-src entries. They live in a private apt configuration
+# inside the build tree (its own source entries, package lists and caches),
+# derived from the machine's own entries for this release, so that the sources
+# come from wherever the binaries come from and nothing under /etc/apt or
+# /var/lib/apt is written. The machine's apt.conf.d still applies (proxies,
+# keyrings, timeouts), except for its update hooks: they refresh system caches
+# that our private lists are no part of.
+apt_dir="$deps_root/apt"
+apt_conf="$apt_dir/apt.conf"
+apt_private() { # apt-get|apt-cache args...
+    local tool="$1"
+    shift
+    "$tool" -c "$apt_conf" "$@"
 }
 
-add_deb_src() {
-    local codename out
+write_private_apt_conf() {
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    {
+        echo "Dir::Etc::SourceList \"$apt_dir/sources.list\";"
+        echo "Dir::Etc::SourceParts \"$apt_dir/sources.list.d\";"
+        echo "Dir::State::Lists \"$apt_dir/lists\";"
+        echo "Dir::Cache \"$apt_dir/cache\";"
+        echo "#clear APT::Update::Pre-Invoke;"
+        echo "#clear APT::Update::Post-Invoke;"
+        echo "#clear APT::Update::Post-Invoke-Success;"
+        # As root, apt downloads as its own unprivileged user, which may not
+        # reach the build tree; these are public source indexes, so download
+        # as the caller.
+        if [ "$(id -u)" -eq 0 ]; then
+            echo "APT::Sandbox::User \"root\";"
+        fi
+    } >"$apt_conf"
+}
+
+# Our deb-src entries: the machine's enabled binary entries whose suites are this
+# release's (bookworm, bookworm-updates, bookworm-security, ...), with the type
+# changed. Other archives (a vendor's "cloud-sdk-bookworm", say) are left out:
+# they may publish no sources, and one failing index would fail the update.
+write_private_sources() {
+    local codename f
     codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
-    out="$(mktemp)"
+    if [ -z "$codename" ]; then
+        echo "/etc/os-release names no release; cannot derive deb-src entries" >&2
+        exit 1
+    fi
+    : >"$apt_dir/sources.list"
+    : >"$apt_dir/sources.list.d/deb-src.sources"
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -e "$f" ] || continue
-        # Stanzas are separated by blank lines; keep those of this release.
+        # Stanzas are separated by blank lines.
         awk -v RS= -v ORS='\n\n' -v codename="$codename" '
-            /(^|\n)Types:[^\n]*deb/ && /(^|\n)Enabled:[[:space:]]*no/ == 0 {
-                if (codename != "" && $0 !~ ("(^|\n)Suites:[^\n]*" codename)) next
+            function ours(line,    n, i, w) {
+                n = split(line, w, /[ \t]+/)
+                for (i = 2; i <= n; i++)
+                    if (w[i] == codename || index(w[i], codename "-") == 1) return 1
+                return 0
+            }
+            {
+                n = split($0, lines, "\n")
+                binary = 0; enabled = 1; suites = 0
+                for (i = 1; i <= n; i++) {
+                    if (lines[i] ~ /^Types:/ && lines[i] ~ /[ \t]deb([ \t]|$)/) binary = 1
+                    if (lines[i] ~ /^Enabled:[ \t]*no/) enabled = 0
+                    if (lines[i] ~ /^Suites:/ && ours(lines[i])) suites = 1
+                }
+                if (!(binary && enabled && suites)) next
                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src")
                 sub(/^\n/, "")
                 print
-            }' "$f" >>"$out"
+            }' "$f" >>"$apt_dir/sources.list.d/deb-src.sources"
     done
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [ -e "$f" ] || continue
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" | grep -F "$codename" >>"$out" || true
+        # deb [options] uri suite components...
+        awk -v codename="$codename" '
+            $1 != "deb" { next }
+            {
+                i = 2
+                if ($i ~ /^\[/) while ($i !~ /\]$/ && i < NF) i++
+                if ($i ~ /^\[/ || $i ~ /\]$/) i++
+                suite = $(i + 1)
+                if (suite != codename && index(suite, codename "-") != 1) next
+                sub(/^[ \t]*deb[ \t]/, "deb-src ")
+                print
+            }' "$f" >>"$apt_dir/sources.list"
     done
-    if [ ! -s "$out" ]; then
-        echo "No Debian apt entries found to derive deb-src entries from" >&2
+    if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/sources.list.d/deb-src.sources" ]; then
+        echo "No apt entries for $codename found to derive deb-src entries from" >&2
         exit 1
     fi
-    if grep -q '^Types:' "$out"; then
-        $sudo install -m 644 "$out" /etc/apt/sources.list.d/wendrel-deb-src.sources
-    fi
-    if grep -q '^deb-src ' "$out"; then
-        grep '^deb-src ' "$out" | $sudo tee /etc/apt/sources.list.d/wendrel-deb-src.list >/dev/null
-    fi
-    rm -f "$out"
-    apt_get update -qq
 }
 
 fetch_source() { # package -> prints the unpacked source folder
@@ -88,8 +139,8 @@ fetch_source() { # package -> prints the unpacked source folder
     if ! ls -d "$dir/$pkg"-*/ >/dev/null 2>&1; then
         # Newest version first; fall back to older ones when a mirror lacks it.
         local v ok=""
-        for v in $(apt-cache showsrc "$pkg" | awk '/^Version:/ { print $2 }' | sort -r -V -u); do
-            if (cd "$dir" && apt-get source -qq "$pkg=$v" >/dev/null 2>&1); then
+        for v in $(apt_private apt-cache showsrc "$pkg" | awk '/^Version:/ { print $2 }' | sort -r -V -u); do
+            if (cd "$dir" && apt_private apt-get source -qq "$pkg=$v" >/dev/null 2>&1); then
                 ok=1
                 break
             fi
@@ -100,9 +151,18 @@ fetch_source() { # package -> prints the unpacked source folder
     ls -d "$dir/$pkg"-*/ | head -n 1
 }
 
-if ! have_deb_src; then
-    step "adding deb-src entries"
-    add_deb_src
+# Earlier versions of this script added these to the machine's configuration.
+for f in /etc/apt/sources.list.d/wendrel-deb-src.list /etc/apt/sources.list.d/wendrel-deb-src.sources; do
+    if [ -e "$f" ]; then
+        echo "note: $f was left by an earlier version of this script and is no longer needed; remove it with: sudo rm $f" >&2
+    fi
+done
+
+write_private_apt_conf
+if ! ls -d "$deps_root"/src/libjpeg-turbo-*/ "$deps_root"/src/libpng1.6-*/ >/dev/null 2>&1; then
+    step "source indexes (private apt configuration in $apt_dir)"
+    write_private_sources
+    apt_private apt-get update -qq
 fi
 
 step "fetching source packages"

@@ -6,12 +6,13 @@
 # configuration compiles JUCE once, into its own build directory; the plug-in
 # bundle, the hosted tests and the benchmarks are not built.
 #
-#   WENDREL_SANITIZER_JOBS   parallel compile jobs (default: all cores)
+#   WENDREL_SANITIZER_JOBS   parallel compile and test jobs (default: WENDREL_JOBS,
+#                            or all cores)
 #   WENDREL_SANITIZERS       which configurations to run (default: "thread address")
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="${WENDREL_SANITIZER_JOBS:-$(nproc)}"
+jobs="${WENDREL_SANITIZER_JOBS:-${WENDREL_JOBS:-$(nproc)}}"
 configurations="${WENDREL_SANITIZERS:-thread address}"
 
 run_configuration() {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages, builds the plug-in, the
 # tests and the benchmarks, and installs the bundle to ~/.vst3/Wendrel.vst3.
+#
+#   WENDREL_BUILD_DIR   the build tree (default ./build)
+#   WENDREL_JOBS        parallel compile jobs (default: all cores)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,7 +30,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${WENDREL_JOBS:-$(nproc)}"
 cmake --install "$build_dir"
 
 echo "Installed: $HOME/.vst3/Wendrel.vst3"
