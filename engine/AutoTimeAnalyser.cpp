@@ -1,4 +1,5 @@
 #include "AutoTimeAnalyser.h"
+#include "FloatEquality.h"
 #include "SampleGuard.h"
 
 #include <algorithm>
@@ -20,9 +21,9 @@ void AutoTimeAnalyser::analyse (const float* x, int n) noexcept
 
     // The followers start from the first value itself, so a fresh analyser
     // does not report a huge crest factor while they fill up.
-    if (peak == 0.0)
+    if (exactlyEqual (peak, 0.0))
         peak = x[0];
-    if (meanSquare == 0.0)
+    if (exactlyEqual (meanSquare, 0.0))
         meanSquare = x[0];
 
     const auto c = coefficient;
