@@ -1,5 +1,6 @@
 #include "AutoTimeAnalyser.h"
 #include "CpuFeatures.h"
+#include "FloatEquality.h"
 #include "SampleGuard.h"
 
 #include <algorithm>
@@ -20,9 +21,9 @@ AutoTimeAnalyser::Run AutoTimeAnalyser::begin (float first) noexcept
 {
     // The followers start from the first value itself, so a fresh analyser
     // does not report a huge crest factor while they fill up.
-    if (peak == 0.0)
+    if (exactlyEqual (peak, 0.0))
         peak = first;
-    if (meanSquare == 0.0)
+    if (exactlyEqual (meanSquare, 0.0))
         meanSquare = first;
 
     return { coefficient, oneMinusCoefficient, peak, meanSquare, 0.0, 0.0 };

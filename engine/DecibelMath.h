@@ -119,7 +119,7 @@ inline float exp10 (float y) noexcept
 {
     using namespace detail;
 
-    if (y != y)
+    if (std::isnan (y))
         return 10.0f + y;
 
     // Beyond +-200 octaves every float result is already 0 or inf.

@@ -1,4 +1,5 @@
 #include "DryDelayLine.h"
+#include "FloatEquality.h"
 #include "SampleGuard.h"
 
 #include <cstring>
@@ -89,7 +90,7 @@ void DryDelayLine::processChunk (int channel, const float* input, float* output,
     if (n <= 0)
         return;
 
-    if (delayFrac == 0 && delayInt == 0)
+    if (exactlyEqual (delayFrac, 0.0f) && delayInt == 0)
     {
         // No delay: the output is the input, and the last inputs are kept for
         // a later change of delay.
@@ -117,7 +118,7 @@ void DryDelayLine::processChunk (int channel, const float* input, float* output,
     const auto* tap1 = line + T - delayInt;
     const auto* tap2 = line + T - ((delayInt + 1) % T);
 
-    if (delayFrac == 0)
+    if (exactlyEqual (delayFrac, 0.0f))
     {
         std::memcpy (output, tap1, sizeof (float) * (size_t) n);
         v[(size_t) channel] = output[n - 1];

@@ -1,4 +1,5 @@
 #include "SimpleCompressor.h"
+#include "FloatEquality.h"
 #include "AutoTimeEntry.h"
 #include "SampleGuard.h"
 
@@ -119,11 +120,11 @@ void SimpleCompressor::updateCompressorSettings (juce::AudioPlayHead* playHead)
     else
     {
         const auto release = releaseNumbers.valueOf (*releaseParam);
-        gainComputer.setReleaseTime (release == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
+        gainComputer.setReleaseTime (exactlyEqual (release, AutoTimeEntry::number) ? autoTimeMilliseconds (autoTimeAnalyser.autoRelease) : release);
     }
 
     const auto attack = attackNumbers.valueOf (*attackParam);
-    gainComputer.setAttackTime (attack == AutoTimeEntry::number ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
+    gainComputer.setAttackTime (exactlyEqual (attack, AutoTimeEntry::number) ? autoTimeMilliseconds (autoTimeAnalyser.autoAttack) : attack);
 
     gainComputer.setThreshold (thresholdParam->get());
     gainComputer.setRatio (ratioNumbers.valueOf (*ratioParam));

@@ -1,4 +1,5 @@
 #include "BaseAudioProcessor.h"
+#include "FloatEquality.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ void BaseAudioProcessor::restoreParameters (const juce::XmlElement& saved)
         auto& param = *params[i];
         const auto value = restoredValue (param, *childOf[i]);
 
-        if (param.getValue() != value)
+        if (! exactlyEqual (param.getValue(), value))
             param.setValueNotifyingHost (value);
     }
 

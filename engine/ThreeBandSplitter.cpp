@@ -1,4 +1,5 @@
 #include "ThreeBandSplitter.h"
+#include "FloatEquality.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,9 +11,9 @@ using Type = CrossoverFilter::Type;
 
 bool sharesSection (const CrossoverFilter& a, const CrossoverFilter& b) noexcept
 {
-    return a.getG() == b.getG() && a.getH() == b.getH() && a.getR2() == b.getR2()
-           && a.s1[0] == b.s1[0] && a.s1[1] == b.s1[1]
-           && a.s2[0] == b.s2[0] && a.s2[1] == b.s2[1];
+    return exactlyEqual (a.getG(), b.getG()) && exactlyEqual (a.getH(), b.getH()) && exactlyEqual (a.getR2(), b.getR2())
+           && exactlyEqual (a.s1[0], b.s1[0]) && exactlyEqual (a.s1[1], b.s1[1])
+           && exactlyEqual (a.s2[0], b.s2[0]) && exactlyEqual (a.s2[1], b.s2[1]);
 }
 
 #if defined(__SSE2__)

@@ -18,30 +18,30 @@ constexpr int editorWidth = 1000;
 constexpr int editorHeight = 700;
 } // namespace
 
-BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& processor, const juce::File& settingsFolder)
-    : juce::AudioProcessorEditor (processor)
-    , baseProcessor (processor)
+BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioProcessor, const juce::File& settingsFolder)
+    : juce::AudioProcessorEditor (audioProcessor)
+    , baseProcessor (audioProcessor)
     , lowBand (createEmbeddedPicture ("lowBandBG_svg"))
     , highBand (createEmbeddedPicture ("highBandBG_svg"))
     , midBand (createEmbeddedPicture ("midBandBG_svg"))
     , makerLogo (createEmbeddedPicture ("zavLogoSVG_svg"))
     , productLogo (createEmbeddedPicture ("Quellix_svg_svg"))
-    , factorButtonGuard (os4xButton, os8xButton, *processor.os4xMasterParam, *processor.os8xMasterParam)
+    , factorButtonGuard (os4xButton, os8xButton, *audioProcessor.os4xMasterParam, *audioProcessor.os8xMasterParam)
 {
     startTimer (33);
 
     // The drag handling on the band display has to see presses on every child.
     addMouseListener (this, true);
 
-    inputLevelBuffer.setSize (processor.getTotalNumInputChannels(), processor.getBlockSize());
-    outputLevelBuffer.setSize (processor.getTotalNumInputChannels(), processor.getBlockSize());
+    inputLevelBuffer.setSize (audioProcessor.getTotalNumInputChannels(), audioProcessor.getBlockSize());
+    outputLevelBuffer.setSize (audioProcessor.getTotalNumInputChannels(), audioProcessor.getBlockSize());
     inputLevelBuffer.clear();
     outputLevelBuffer.clear();
 
     for (auto* group : { &bandLevelBuffers, &sideChainLevelBuffers })
         for (auto& buffer : *group)
         {
-            buffer.setSize (processor.getTotalNumOutputChannels(), processor.getBlockSize());
+            buffer.setSize (audioProcessor.getTotalNumOutputChannels(), audioProcessor.getBlockSize());
             buffer.clear();
         }
 

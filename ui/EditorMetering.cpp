@@ -11,9 +11,9 @@ void BaseAudioProcessorEditor::timerCallback()
 
     p.levelQueues[LevelQueueSlot::input].pull (inputLevelBuffer);
     for (int b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::band (b)].pull (bandLevelBuffers[b]);
+        p.levelQueues[LevelQueueSlot::band (b)].pull (bandLevelBuffers[(size_t) b]);
     for (int b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::sideChainBand (b)].pull (sideChainLevelBuffers[b]);
+        p.levelQueues[LevelQueueSlot::sideChainBand (b)].pull (sideChainLevelBuffers[(size_t) b]);
     p.levelQueues[LevelQueueSlot::output].pull (outputLevelBuffer);
 
     const auto in = LevelMeasurement::stereoLevelsDb (inputLevelBuffer);
@@ -21,14 +21,14 @@ void BaseAudioProcessorEditor::timerCallback()
     float band[3], side[3];
     for (int b = 0; b < 3; ++b)
     {
-        band[b] = LevelMeasurement::bufferLevelDb (bandLevelBuffers[b]);
-        side[b] = LevelMeasurement::bufferLevelDb (sideChainLevelBuffers[b]);
+        band[b] = LevelMeasurement::bufferLevelDb (bandLevelBuffers[(size_t) b]);
+        side[b] = LevelMeasurement::bufferLevelDb (sideChainLevelBuffers[(size_t) b]);
     }
 
     // Copied before the band updates below reset a bypassed band's value, so the
     // needle shows the old reduction for one more tick.
     for (int b = 0; b < 3; ++b)
-        gainReductionValues[b] = p.compressors[(size_t) b].gainComputer.gainReduction.load();
+        gainReductionValues[(size_t) b] = p.compressors[(size_t) b].gainComputer.gainReduction.load();
 
     // A host may prepare the processor on another thread while this tick runs;
     // the preparation lock keeps the smoothers whole (the audio thread never takes it).
@@ -54,7 +54,7 @@ void BaseAudioProcessorEditor::timerCallback()
 
     const auto panels = bandsInOrder();
     for (int b = 0; b < 3; ++b)
-        panels[b]->setMeterLevel (v[MeterSlot::band (b)]);
+        panels[(size_t) b]->setMeterLevel (v[MeterSlot::band (b)]);
 
     for (int b = 0; b < 3; ++b)
     {
@@ -68,16 +68,16 @@ void BaseAudioProcessorEditor::timerCallback()
         auto& compressor = p.compressors[(size_t) b];
         if (! compressor.isBypassed.load (std::memory_order_relaxed))
         {
-            panels[b]->autoMakeupDb = compressor.computeAutoMakeup();
-            panels[b]->outputSlider.repaint();
+            panels[(size_t) b]->autoMakeupDb = compressor.computeAutoMakeup();
+            panels[(size_t) b]->outputSlider.repaint();
         }
     }
 
     for (int b = 0; b < 3; ++b)
-        panels[b]->vuMeter.needle.reductionLevel = gainReductionValues[b];
+        panels[(size_t) b]->vuMeter.needle.reductionLevel = gainReductionValues[(size_t) b];
 
     for (int b = 0; b < 3; ++b)
-        frequencyVisualizer.thresholds[b] = (float) panels[b]->thresholdSlider.getValue();
+        frequencyVisualizer.thresholds[b] = (float) panels[(size_t) b]->thresholdSlider.getValue();
 
     for (auto* panel : panels)
         panel->levelReadout.repaint();

@@ -1,4 +1,5 @@
 #include "FactorButtonGuard.h"
+#include "engine/FloatEquality.h"
 
 FactorButtonGuard::FactorButtonGuard (juce::Button& fourTimesButton,
                                       juce::Button& eightTimesButton,
@@ -84,7 +85,7 @@ void FactorButtonGuard::write (juce::AudioParameterBool& parameter, bool on)
     // finds nothing left to write after this.
     const auto target = on ? 1.0f : 0.0f;
 
-    if (static_cast<juce::AudioProcessorParameter&> (parameter).getValue() == target)
+    if (exactlyEqual (static_cast<juce::AudioProcessorParameter&> (parameter).getValue(), target))
         return;
 
     parameter.beginChangeGesture();

@@ -1,4 +1,5 @@
 #include "engine/GainComputer.h"
+#include "engine/FloatEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST (GainComputer, AReaderOnAnotherThreadNeverSeesTheReductionPassThroughZero)
     while (! done.load())
     {
         ++reads;
-        if (gc.gainReduction.load() == 0.0f)
+        if (exactlyEqual (gc.gainReduction.load(), 0.0f))
             ++zeros;
     }
     audio.join();

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/FloatEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ int ticksToFall (BaseAudioProcessor& p, Update update, juce::SmoothedValue<float
     for (int tick = 1; tick < 1000; ++tick)
     {
         (p.*update) (s, level);
-        if (s.getCurrentValue() == level && tick > 1)
+        if (exactlyEqual (s.getCurrentValue(), level) && tick > 1)
             return tick - 1;
     }
     return -1;

@@ -180,5 +180,5 @@ TEST_P (RenderFixture, MatchesRecording)
            << "): " << comparison << "; the render is in " << kept.getFullPathName();
 }
 
-INSTANTIATE_TEST_SUITE_P (Renders, RenderFixture, ::testing::ValuesIn (allCases()), [] (const auto& info)
-                          { return info.param.name().replaceCharacters ("-.", "__").toStdString(); });
+INSTANTIATE_TEST_SUITE_P (Renders, RenderFixture, ::testing::ValuesIn (allCases()), [] (const auto& testInfo)
+                          { return testInfo.param.name().replaceCharacters ("-.", "__").toStdString(); });

@@ -1,4 +1,5 @@
 #include "engine/BaseAudioProcessor.h"
+#include "engine/FloatEquality.h"
 #include "support/StateBlocks.h"
 #include "support/TestSeed.h"
 
@@ -273,7 +274,7 @@ TEST (State, RestoredTextGivesEachParameterItsLimitedValueAndIsNotSavedAgain)
         p.removeListener (&counter);
 
         EXPECT_EQ (param.getValue(), expected);
-        EXPECT_EQ (counter.changes > 0, expected != before) << "a change is reported exactly when the normalised value changes";
+        EXPECT_EQ (counter.changes > 0, ! exactlyEqual (expected, before)) << "a change is reported exactly when the normalised value changes";
 
         othersBefore[(size_t) param.getParameterIndex()] = param.getValue();
         EXPECT_EQ (snapshot (p), othersBefore) << "parameters the block does not name stay";
@@ -385,7 +386,7 @@ TEST (State, RandomAndTruncatedBlocksNeverCrashOrChangeAnything)
             case 1: // a real block cut short inside its parameters, keeping at least its header
             {
                 const auto closingTagAndNull = juce::String ("</parameters>").length() + 1;
-                const auto keep = 8 + (size_t) (rng() % (valid.getSize() - 8 - closingTagAndNull));
+                const auto keep = 8 + (size_t) rng() % (valid.getSize() - 8 - (size_t) closingTagAndNull);
                 block.replaceAll (valid.getData(), keep);
                 break;
             }
@@ -394,7 +395,7 @@ TEST (State, RandomAndTruncatedBlocksNeverCrashOrChangeAnything)
                 block = valid;
                 for (int k = 0; k < 4; ++k)
                 {
-                    const auto pos = 8 + (size_t) (rng() % (valid.getSize() - 9));
+                    const auto pos = 8 + (size_t) rng() % (valid.getSize() - 9);
                     block[pos] = (char) byte (rng);
                 }
                 break;

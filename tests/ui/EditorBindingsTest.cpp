@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "engine/FloatEquality.h"
 
 #include <functional>
 #include <set>
@@ -148,7 +149,7 @@ TEST_F (EditorBindings, FiftyFourControlsAreBound)
         const auto after = values();
         std::vector<juce::AudioProcessorParameter*> moved;
         for (size_t i = 0; i < after.size(); ++i)
-            if (after[i] != before[i] && (slider != nullptr || (after[i] >= 0.5f) == button->getToggleState()))
+            if (! exactlyEqual (after[i], before[i]) && (slider != nullptr || (after[i] >= 0.5f) == button->getToggleState()))
                 moved.push_back (params[(int) i]);
 
         SCOPED_TRACE ((slider != nullptr ? "slider " : "button ") + control->getName().toStdString()
@@ -158,7 +159,7 @@ TEST_F (EditorBindings, FiftyFourControlsAreBound)
 
         // Back as it was, the way a host would set it, for the next control.
         for (size_t i = 0; i < before.size(); ++i)
-            if (after[i] != before[i])
+            if (! exactlyEqual (after[i], before[i]))
                 params[(int) i]->setValueNotifyingHost (before[i]);
         ASSERT_EQ (values(), before);
     }

@@ -1,5 +1,6 @@
 #include "ValueDisplayScreen.h"
 #include "engine/AutoTimeEntry.h"
+#include "engine/FloatEquality.h"
 #include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
@@ -18,7 +19,7 @@ juce::String ValueDisplayScreen::getDisplayText() const
         static const char* const noteNames[] = { "1/32", "1/16", "1/8", "1/4", "1/2", "1/1" };
 
         for (int i = 0; i < 6; ++i)
-            if (noteIndex == (float) i)
+            if (exactlyEqual (noteIndex, (float) i))
                 return noteNames[i];
 
         return juce::String::formatted ("%f", (double) noteIndex);
