@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloatEquality.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -33,7 +35,7 @@ public:
 
         // The processor sets every cutoff every block; the coefficients always
         // belong to the current cutoff and rate, so an unchanged cutoff keeps them.
-        if (newCutoffFrequencyHz == cutoffFrequency)
+        if (exactlyEqual (newCutoffFrequencyHz, cutoffFrequency))
             return;
 
         cutoffFrequency = newCutoffFrequencyHz;

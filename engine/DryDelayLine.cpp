@@ -51,7 +51,7 @@ bool DryDelayLine::clearNonFiniteState() noexcept
 void DryDelayLine::setDelay (float newDelayInSamples)
 {
     // Set every block, nearly always to the delay it already has.
-    if (newDelayInSamples == requestedDelay)
+    if (exactlyEqual (newDelayInSamples, requestedDelay))
         return;
 
     requestedDelay = newDelayInSamples;

@@ -1,4 +1,5 @@
 #include "GainComputer.h"
+#include "FloatEquality.h"
 
 #include "DecibelMathAvx2.h"
 #include "SampleGuard.h"
@@ -21,7 +22,7 @@ void GainComputer::prepare (double newSampleRate)
 
 void GainComputer::updateCoefficient (float seconds, float& coefficient, CoefficientSource& source) noexcept
 {
-    if (seconds == source.seconds && rateFactor == source.rateFactor && sampleRate == source.sampleRate)
+    if (exactlyEqual (seconds, source.seconds) && exactlyEqual (rateFactor, source.rateFactor) && exactlyEqual (sampleRate, source.sampleRate))
         return;
 
     coefficient = coefficientFor (seconds);
@@ -265,7 +266,7 @@ void GainComputer::computeStaticChanges (const float* input, float* gains, int n
     // Below the knee's lower end the curve is exactly 0 whatever the level, so
     // samples quieter than that skip the logarithm. The bound sits 0.01 dB
     // under the knee, far more than the level's rounding.
-    if (! (thresholdDb == quietThreshold && kneeHalfWidth == quietKneeHalfWidth))
+    if (! (exactlyEqual (thresholdDb, quietThreshold) && exactlyEqual (kneeHalfWidth, quietKneeHalfWidth)))
     {
         quietLevel = (float) std::pow (10.0, ((double) thresholdDb - (double) kneeHalfWidth - 0.01) / 20.0);
         quietThreshold = thresholdDb;

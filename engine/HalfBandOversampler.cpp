@@ -63,7 +63,7 @@ void downChannel (const float* in, float* samples, size_t n, const float* coeffs
 template <int D, int E>
 struct StereoSections
 {
-    __m128 alpha[D], state[D], active[D];
+    __m128 alpha[(size_t) D], state[(size_t) D], active[(size_t) D];
 
     StereoSections (const float* coeffs, const float* state0, const float* state1) noexcept
     {

@@ -9,7 +9,7 @@ namespace
 {
 using Type = CrossoverFilter::Type;
 
-bool sharesSection (const CrossoverFilter& a, const CrossoverFilter& b) noexcept
+[[maybe_unused]] bool sharesSection (const CrossoverFilter& a, const CrossoverFilter& b) noexcept
 {
     return exactlyEqual (a.getG(), b.getG()) && exactlyEqual (a.getH(), b.getH()) && exactlyEqual (a.getR2(), b.getR2())
            && exactlyEqual (a.s1[0], b.s1[0]) && exactlyEqual (a.s1[1], b.s1[1])
