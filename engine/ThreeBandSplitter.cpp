@@ -4,6 +4,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__GNUC__)
+#define WENDREL_LAMBDA_INLINE __attribute__ ((always_inline))
+#else
+#define WENDREL_LAMBDA_INLINE
+#endif
+
 namespace
 {
 using Type = CrossoverFilter::Type;
@@ -118,7 +124,8 @@ void splitStereo (SplitJob* jobs, int n) noexcept
         j.in2 = j.in3 = j.in4 = _mm_setzero_ps();
     }
 
-    auto step = [n] (SplitJob& j, int t, auto maskedTag) noexcept
+    // Inlined, so each job's lanes stay in registers across the loop.
+    auto step = [n] (SplitJob& j, int t, auto maskedTag) noexcept WENDREL_LAMBDA_INLINE
     {
         constexpr bool masked = decltype (maskedTag)::value;
         __m128 m1 {}, m2 {}, m3 {}, m4 {};
