@@ -211,10 +211,32 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     for (auto& c : compressors)
         c.setSideChainAvailable (sideChainPresent);
 
-    if (sideChainPresent && anySideChainOn)
-    {
+    const bool splitSideChain = sideChainPresent && anySideChainOn;
+
+    if (splitSideChain)
         SampleGuard::silenceUnusable (sideChain);
-        splitIntoBands (sideChain, sideChainFilters, sideChainBandBuffers);
+
+    updateParameters (main.getNumSamples());
+
+    juce::dsp::AudioBlock<float> mainBlock (main);
+    applyGain (inputGain, mainBlock);
+    levelQueues[LevelQueueSlot::input].push (main);
+
+    if (splitSideChain)
+    {
+        // Both splits in one pass. Nothing before here reads or changes the
+        // side chain's bands, and its filters still hold last block's
+        // cutoffs, so this is the same as splitting the side chain first.
+        bool mainFinite = true, sideChainFinite = true;
+        ThreeBandSplitter::splitTwo (main, filtersOf (bandFilters), bandBuffers, mainFinite, sideChain, filtersOf (sideChainFilters), sideChainBandBuffers, sideChainFinite);
+
+        if (! sideChainFinite)
+            for (auto& band : sideChainBandBuffers)
+                SampleGuard::zeroNonFinite (band);
+
+        if (! mainFinite)
+            for (auto& band : bandBuffers)
+                SampleGuard::zeroNonFinite (band);
 
         for (size_t b = 0; b < numBands; ++b)
             if (compressors[b].sidechainParam->get())
@@ -223,14 +245,14 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
         for (size_t b = 0; b < numBands; ++b)
             levelQueues[LevelQueueSlot::sideChainBand ((int) b)].push (sideChainBandBuffers[b]);
     }
+    else
+    {
+        splitIntoBands (main, bandFilters, bandBuffers);
+    }
 
-    updateParameters (main.getNumSamples());
-
-    juce::dsp::AudioBlock<float> mainBlock (main);
-    applyGain (inputGain, mainBlock);
-    levelQueues[LevelQueueSlot::input].push (main);
-
-    splitIntoBands (main, bandFilters, bandBuffers);
+    // The side chain is split before each block's update, so with the cutoffs
+    // of the block before; they take this block's only now.
+    setCutoffs (sideChainFilters, crossoverCutoffs[0], crossoverCutoffs[1]);
 
     for (size_t b = 0; b < numBands; ++b)
         levelQueues[LevelQueueSlot::band ((int) b)].push (bandBuffers[b]);
@@ -297,9 +319,23 @@ void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
     // The filters only blow up on their own (the input is clean); when one
     // did, they start again from rest and the bad samples of this block are
     // kept away from the compressors and the meters.
-    if (! ThreeBandSplitter::split (source, { filters.LP1, filters.AP2, filters.HP1, filters.LP2, filters.HP2 }, bands))
+    if (! ThreeBandSplitter::split (source, filtersOf (filters), bands))
         for (auto& band : bands)
             SampleGuard::zeroNonFinite (band);
+}
+
+ThreeBandSplitter::Filters BaseAudioProcessor::filtersOf (CrossoverFilters& filters) noexcept
+{
+    return { filters.LP1, filters.AP2, filters.HP1, filters.LP2, filters.HP2 };
+}
+
+void BaseAudioProcessor::setCutoffs (CrossoverFilters& filters, float f1, float f2) noexcept
+{
+    filters.LP1.setCutoffFrequency (f1);
+    filters.HP1.setCutoffFrequency (f1);
+    filters.AP2.setCutoffFrequency (f2);
+    filters.LP2.setCutoffFrequency (f2);
+    filters.HP2.setCutoffFrequency (f2);
 }
 
 void BaseAudioProcessor::updateParameters (int numSamples)
@@ -315,14 +351,9 @@ void BaseAudioProcessor::updateParameters (int numSamples)
     const auto f1 = juce::jmin (lowMidCrossoverSmoother.getCurrentValue(), limit);
     const auto f2 = juce::jmin (midHighCrossoverSmoother.getCurrentValue(), limit);
 
-    for (auto* group : { &bandFilters, &sideChainFilters })
-    {
-        group->LP1.setCutoffFrequency (f1);
-        group->HP1.setCutoffFrequency (f1);
-        group->AP2.setCutoffFrequency (f2);
-        group->LP2.setCutoffFrequency (f2);
-        group->HP2.setCutoffFrequency (f2);
-    }
+    // The side chain's filters take these after this block's split.
+    setCutoffs (bandFilters, f1, f2);
+    crossoverCutoffs = { f1, f2 };
 
     const bool masterBypass = isOn (masterBypassParam);
     const bool oversampling = isOn (oversamplingMasterParam) && (isOn (os4xMasterParam) || isOn (os8xMasterParam));

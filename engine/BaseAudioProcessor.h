@@ -4,6 +4,7 @@
 #include "CrossoverFilter.h"
 #include "LevelSlots.h"
 #include "SimpleCompressor.h"
+#include "ThreeBandSplitter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -116,6 +117,9 @@ public:
     CrossoverFilters bandFilters;
     CrossoverFilters sideChainFilters;
 
+    /** The low-mid and mid-high cutoffs of the current block. */
+    std::array<float, 2> crossoverCutoffs {};
+
     std::array<juce::AudioBuffer<float>, numBands> bandBuffers;
     std::array<juce::AudioBuffer<float>, numBands> sideChainBandBuffers;
 
@@ -140,6 +144,8 @@ private:
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,
                          std::array<juce::AudioBuffer<float>, numBands>& bands);
+    static ThreeBandSplitter::Filters filtersOf (CrossoverFilters& filters) noexcept;
+    static void setCutoffs (CrossoverFilters& filters, float f1, float f2) noexcept;
     void resolveParameterPointers();
     void restoreParameters (const juce::XmlElement& saved);
     void updateBandMeter (int band, juce::SmoothedValue<float>& smoother, float levelDb);

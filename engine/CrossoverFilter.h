@@ -107,17 +107,21 @@ public:
     {
         bool finite = true;
 
+        // Without branches: at small block sizes this runs often enough that
+        // mispredicted jumps on the states' values cost more than the block.
         for (auto* s : { &s1, &s2, &s3, &s4 })
         {
             for (auto& element : *s)
             {
-                if (! (std::abs (element) <= std::numeric_limits<float>::max()))
-                {
-                    element = 0.0f;
-                    finite = false;
-                }
-
-                JUCE_SNAP_TO_ZERO (element);
+                const auto magnitude = std::abs (element);
+                const bool usable = magnitude <= std::numeric_limits<float>::max();
+                finite &= usable;
+#if JUCE_INTEL
+                // The framework's snap: |x| not above 1e-8 becomes zero.
+                element = (usable && magnitude > 1.0e-8f) ? element : 0.0f;
+#else
+                element = usable ? element : 0.0f;
+#endif
             }
         }
 

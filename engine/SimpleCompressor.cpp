@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 /** The saturation curve for one drive value in dB: input gain, knee and
@@ -26,6 +30,34 @@ struct SaturationCurve
         const auto u = inputGain * x;
         const auto y = onePlusK * u / (1.0f + k * std::abs (u));
         return y * outputGain;
+    }
+
+    /** samples[i] = curve (samples[i] * gains[i]): the gain stage and the
+        curve in one pass, four samples at a time where SSE2 is there. Each
+        lane does the scalar path's operations in its order, so the result is
+        the same to the bit. */
+    void applyWithGains (float* samples, const float* gains, int n) const noexcept
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const auto vInputGain = _mm_set1_ps (inputGain);
+        const auto vK = _mm_set1_ps (k);
+        const auto vOnePlusK = _mm_set1_ps (onePlusK);
+        const auto vOutputGain = _mm_set1_ps (outputGain);
+        const auto one = _mm_set1_ps (1.0f);
+        const auto signBit = _mm_set1_ps (-0.0f);
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto x = _mm_mul_ps (_mm_loadu_ps (samples + i), _mm_loadu_ps (gains + i));
+            const auto u = _mm_mul_ps (vInputGain, x);
+            const auto d = _mm_add_ps (one, _mm_mul_ps (vK, _mm_andnot_ps (signBit, u)));
+            const auto y = _mm_div_ps (_mm_mul_ps (vOnePlusK, u), d);
+            _mm_storeu_ps (samples + i, _mm_mul_ps (y, vOutputGain));
+        }
+#endif
+        for (; i < n; ++i)
+            samples[i] = (*this) (samples[i] * gains[i]);
     }
 
     float inputGain, k, onePlusK, outputGain;
@@ -161,6 +193,16 @@ void SimpleCompressor::saturateChannel (float* samples, int n) noexcept
 void SimpleCompressor::applyGainsAndSaturation (const juce::dsp::AudioBlock<float>& block, const float* gains)
 {
     const auto n = (int) block.getNumSamples();
+
+    if (shouldOverdriveParam->get() && ! driveSmoother.isSmoothing())
+    {
+        // A steady drive: one curve for the whole block, applied in the same
+        // pass as the gains.
+        const SaturationCurve curve (driveSmoother.getTargetValue());
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            curve.applyWithGains (block.getChannelPointer (ch), gains, n);
+        return;
+    }
 
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {

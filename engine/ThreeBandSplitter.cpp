@@ -5,6 +5,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__GNUC__)
+#define WENDREL_LAMBDA_INLINE __attribute__ ((always_inline))
+#else
+#define WENDREL_LAMBDA_INLINE
+#endif
+
 namespace
 {
 using Type = CrossoverFilter::Type;
@@ -80,6 +86,16 @@ void storeLanes (const Lanes& l, CrossoverFilter& a, CrossoverFilter& b, std::ve
     (b.*wb)[1] = z2[3];
 }
 
+/** One stereo split in flight: its buffers, its filters and their lanes. */
+struct SplitJob
+{
+    const float* in[2];
+    float *low[2], *mid[2], *high[2];
+    ThreeBandSplitter::Filters* f;
+    Lanes l1, l2, l3, l4;
+    __m128 r2, in2, in3, in4;
+};
+
 /** The whole split of a stereo block in one pass. Four levels of sections,
         each level one vector of lanes (channel 0 and 1 of two sections):
           1: the section LP1 and HP1 share, at f1, on the input
@@ -87,20 +103,30 @@ void storeLanes (const Lanes& l, CrossoverFilter& a, CrossoverFilter& b, std::ve
           3: AP2, and the section LP2 and HP2 share, at f2
           4: LP2's and HP2's second sections
         Level k works on sample t - k + 1 in step t, so the four levels of one
-        step are independent of each other and overlap in the pipeline. */
-void splitStereo (const float* const* in, float* const* low, float* const* mid, float* const* high, int n, ThreeBandSplitter::Filters f) noexcept
+        step are independent of each other and overlap in the pipeline.
+
+        Each level's recursion is a long chain of dependent operations that
+        leaves most of the core idle; with numJobs = 2 a second, independent
+        split (the side chain's) runs in the same loop and fills that time. */
+template <int numJobs>
+void splitStereo (SplitJob* jobs, int n) noexcept
 {
     using F = CrossoverFilter;
 
-    auto l1 = makeLanes (f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
-    auto l2 = makeLanes (f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
-    auto l3 = makeLanes (f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
-    auto l4 = makeLanes (f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
-    const auto r2 = _mm_set1_ps (f.AP2.getR2());
+    for (int k = 0; k < numJobs; ++k)
+    {
+        auto& j = jobs[k];
+        auto& f = *j.f;
+        j.l1 = makeLanes (f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+        j.l2 = makeLanes (f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+        j.l3 = makeLanes (f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+        j.l4 = makeLanes (f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+        j.r2 = _mm_set1_ps (f.AP2.getR2());
+        j.in2 = j.in3 = j.in4 = _mm_setzero_ps();
+    }
 
-    auto in2 = _mm_setzero_ps(), in3 = _mm_setzero_ps(), in4 = _mm_setzero_ps();
-
-    auto step = [&] (int t, auto maskedTag) noexcept
+    // Inlined, so each job's lanes stay in registers across the loop.
+    auto step = [n] (SplitJob& j, int t, auto maskedTag) noexcept WENDREL_LAMBDA_INLINE
     {
         constexpr bool masked = decltype (maskedTag)::value;
         __m128 m1 {}, m2 {}, m3 {}, m4 {};
@@ -115,67 +141,108 @@ void splitStereo (const float* const* in, float* const* low, float* const* mid, 
             m4 = laneMask (inside (t - 3), inside (t - 3), inside (t - 3), inside (t - 3));
         }
 
-        const auto x = (! masked || t < n) ? _mm_setr_ps (in[0][t], in[1][t], in[0][t], in[1][t]) : _mm_setzero_ps();
+        const auto x = (! masked || t < n) ? _mm_setr_ps (j.in[0][t], j.in[1][t], j.in[0][t], j.in[1][t]) : _mm_setzero_ps();
 
         __m128 yH1, yB1, yL1, yH2, yB2, yL2, yH3, yB3, yL3, yH4, yB4, yL4;
-        l4.tick<masked> (in4, m4, yH4, yB4, yL4);
-        l3.tick<masked> (in3, m3, yH3, yB3, yL3);
-        l2.tick<masked> (in2, m2, yH2, yB2, yL2);
-        l1.tick<masked> (x, m1, yH1, yB1, yL1);
+        j.l4.template tick<masked> (j.in4, m4, yH4, yB4, yL4);
+        j.l3.template tick<masked> (j.in3, m3, yH3, yB3, yL3);
+        j.l2.template tick<masked> (j.in2, m2, yH2, yB2, yL2);
+        j.l1.template tick<masked> (x, m1, yH1, yB1, yL1);
 
         // The all-pass output of AP2: yL - R2 * yB + yH.
-        const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (r2, yB3)), yH3);
+        const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (j.r2, yB3)), yH3);
 
         if (! masked || (t - 3 >= 0 && t - 3 < n))
         {
             alignas (16) float lo[4], hi[4];
             _mm_store_ps (lo, yL4);
             _mm_store_ps (hi, yH4);
-            mid[0][t - 3] = lo[0];
-            mid[1][t - 3] = lo[1];
-            high[0][t - 3] = hi[2];
-            high[1][t - 3] = hi[3];
+            j.mid[0][t - 3] = lo[0];
+            j.mid[1][t - 3] = lo[1];
+            j.high[0][t - 3] = hi[2];
+            j.high[1][t - 3] = hi[3];
         }
 
         if (! masked || (t - 2 >= 0 && t - 2 < n))
         {
             alignas (16) float a[4];
             _mm_store_ps (a, ap);
-            low[0][t - 2] = a[0];
-            low[1][t - 2] = a[1];
+            j.low[0][t - 2] = a[0];
+            j.low[1][t - 2] = a[1];
         }
 
         // Next step's inputs: LP2/HP2's second sections take the shared
         // section's low and high outputs; AP2 takes LP1's low output and
         // the shared f2 section HP1's high output; LP1/HP1's second sections
         // take the shared f1 section's low and high outputs.
-        in4 = _mm_shuffle_ps (yL3, yH3, _MM_SHUFFLE (3, 2, 3, 2));
-        in3 = _mm_shuffle_ps (yL2, yH2, _MM_SHUFFLE (3, 2, 1, 0));
-        in2 = _mm_movelh_ps (yL1, yH1);
+        j.in4 = _mm_shuffle_ps (yL3, yH3, _MM_SHUFFLE (3, 2, 3, 2));
+        j.in3 = _mm_shuffle_ps (yL2, yH2, _MM_SHUFFLE (3, 2, 1, 0));
+        j.in2 = _mm_movelh_ps (yL1, yH1);
     };
+
+    // The jobs' lanes live in locals through the loop, where the compiler can
+    // keep them in registers.
+    SplitJob local[numJobs];
+    for (int k = 0; k < numJobs; ++k)
+        local[k] = jobs[k];
 
     int t = 0;
     for (; t < 3; ++t)
-        step (t, std::true_type {});
+        for (int k = 0; k < numJobs; ++k)
+            step (local[k], t, std::true_type {});
     for (; t < n; ++t)
-        step (t, std::false_type {});
+        for (int k = 0; k < numJobs; ++k)
+            step (local[k], t, std::false_type {});
     for (; t < n + 3; ++t)
-        step (t, std::true_type {});
+        for (int k = 0; k < numJobs; ++k)
+            step (local[k], t, std::true_type {});
 
-    storeLanes (l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
-    for (size_t ch = 0; ch < 2; ++ch)
+    for (int k = 0; k < numJobs; ++k)
     {
-        f.HP1.s1[ch] = f.LP1.s1[ch];
-        f.HP1.s2[ch] = f.LP1.s2[ch];
+        auto& j = local[k];
+        auto& f = *j.f;
+        storeLanes (j.l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            f.HP1.s1[ch] = f.LP1.s1[ch];
+            f.HP1.s2[ch] = f.LP1.s2[ch];
+        }
+        storeLanes (j.l2, f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+        storeLanes (j.l3, f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            f.HP2.s1[ch] = f.LP2.s1[ch];
+            f.HP2.s2[ch] = f.LP2.s2[ch];
+        }
+        storeLanes (j.l4, f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
     }
-    storeLanes (l2, f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
-    storeLanes (l3, f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
-    for (size_t ch = 0; ch < 2; ++ch)
+}
+
+/** Sizes the bands within the storage prepareToPlay allocated, as makeCopyOf
+        would, and points a job at them. */
+void prepareJob (SplitJob& j, const juce::AudioBuffer<float>& source, ThreeBandSplitter::Filters& f, std::array<juce::AudioBuffer<float>, 3>& bands) noexcept
+{
+    const auto n = source.getNumSamples();
+    for (auto& b : bands)
+        b.setSize (2, n, false, false, true);
+
+    for (int ch = 0; ch < 2; ++ch)
     {
-        f.HP2.s1[ch] = f.LP2.s1[ch];
-        f.HP2.s2[ch] = f.LP2.s2[ch];
+        j.in[ch] = source.getReadPointer (ch);
+        j.low[ch] = bands[0].getWritePointer (ch);
+        j.mid[ch] = bands[1].getWritePointer (ch);
+        j.high[ch] = bands[2].getWritePointer (ch);
     }
-    storeLanes (l4, f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+    j.f = &f;
+}
+
+bool snapJob (ThreeBandSplitter::Filters& f) noexcept
+{
+    // Each filter rounds its tiny states to zero after its block.
+    bool finite = true;
+    for (auto* filter : { &f.LP1, &f.AP2, &f.HP1, &f.LP2, &f.HP2 })
+        finite = filter->snapToZero() && finite;
+    return finite;
 }
 #endif
 } // namespace
@@ -207,30 +274,47 @@ bool ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
 #if defined(__SSE2__)
     if (canSplitInOnePass (source, f))
     {
-        const auto n = source.getNumSamples();
+        SplitJob job;
+        prepareJob (job, source, f, bands);
 
-        // Sizes within the storage prepareToPlay allocated, as makeCopyOf would.
-        for (auto& b : bands)
-            b.setSize (2, n, false, false, true);
+        if (source.getNumSamples() > 0)
+            splitStereo<1> (&job, source.getNumSamples());
 
-        const float* in[] = { source.getReadPointer (0), source.getReadPointer (1) };
-        float* low[] = { bands[0].getWritePointer (0), bands[0].getWritePointer (1) };
-        float* mid[] = { bands[1].getWritePointer (0), bands[1].getWritePointer (1) };
-        float* high[] = { bands[2].getWritePointer (0), bands[2].getWritePointer (1) };
-
-        if (n > 0)
-            splitStereo (in, low, mid, high, n, f);
-
-        // Each filter rounds its tiny states to zero after its block.
-        bool finite = true;
-        for (auto* filter : { &f.LP1, &f.AP2, &f.HP1, &f.LP2, &f.HP2 })
-            finite = filter->snapToZero() && finite;
-
-        return finite;
+        return snapJob (f);
     }
 #endif
 
     return splitSequentially (source, f, bands);
+}
+
+void ThreeBandSplitter::splitTwo (const juce::AudioBuffer<float>& sourceA,
+                                  Filters filtersA,
+                                  std::array<juce::AudioBuffer<float>, 3>& bandsA,
+                                  bool& finiteA,
+                                  const juce::AudioBuffer<float>& sourceB,
+                                  Filters filtersB,
+                                  std::array<juce::AudioBuffer<float>, 3>& bandsB,
+                                  bool& finiteB)
+{
+#if defined(__SSE2__)
+    if (sourceA.getNumSamples() == sourceB.getNumSamples()
+        && canSplitInOnePass (sourceA, filtersA) && canSplitInOnePass (sourceB, filtersB))
+    {
+        SplitJob jobs[2];
+        prepareJob (jobs[0], sourceA, filtersA, bandsA);
+        prepareJob (jobs[1], sourceB, filtersB, bandsB);
+
+        if (sourceA.getNumSamples() > 0)
+            splitStereo<2> (jobs, sourceA.getNumSamples());
+
+        finiteA = snapJob (filtersA);
+        finiteB = snapJob (filtersB);
+        return;
+    }
+#endif
+
+    finiteA = split (sourceA, filtersA, bandsA);
+    finiteB = split (sourceB, filtersB, bandsB);
 }
 
 bool ThreeBandSplitter::splitSequentially (const juce::AudioBuffer<float>& source,

@@ -35,6 +35,19 @@ public:
                        Filters filters,
                        std::array<juce::AudioBuffer<float>, 3>& bands);
 
+    /** Two independent splits of blocks of the same length (the main input
+        and the side chain) in one pass, so each fills the time the other's
+        recursions leave idle. The bands, the filters and the results are
+        exactly those of calling split for each. */
+    static void splitTwo (const juce::AudioBuffer<float>& sourceA,
+                          Filters filtersA,
+                          std::array<juce::AudioBuffer<float>, 3>& bandsA,
+                          bool& finiteA,
+                          const juce::AudioBuffer<float>& sourceB,
+                          Filters filtersB,
+                          std::array<juce::AudioBuffer<float>, 3>& bandsB,
+                          bool& finiteB);
+
     /** The filters one after another, each over the whole block. */
     static bool splitSequentially (const juce::AudioBuffer<float>& source,
                                    Filters filters,
