@@ -182,7 +182,7 @@ void splitStereo (SplitJob* jobs, int n) noexcept
 
     // The jobs' lanes live in locals through the loop, where the compiler can
     // keep them in registers.
-    SplitJob local[numJobs];
+    SplitJob local[(size_t) numJobs];
     for (int k = 0; k < numJobs; ++k)
         local[k] = jobs[k];
 
