@@ -9,60 +9,60 @@
 // the time grows linearly with the block.
 namespace
 {
-    constexpr int tenMegabytes = 10 * 1024 * 1024;
+constexpr int tenMegabytes = 10 * 1024 * 1024;
 
-    juce::MemoryBlock save (juce::AudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
+juce::MemoryBlock save (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
 
-    void restore (juce::AudioProcessor& p, const juce::MemoryBlock& block)
-    {
-        p.setStateInformation (block.getData(), (int) block.getSize());
-    }
+void restore (juce::AudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
 
-    /** Restoring a block that carries the unknown entries. */
-    void restore_unknown_entries (benchmark::State& state)
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        BaseAudioProcessor p;
-        const auto block = StateBlocks::withUnknownEntries (save (p), (int) state.range (0));
+/** Restoring a block that carries the unknown entries. */
+void restore_unknown_entries (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    BaseAudioProcessor p;
+    const auto block = StateBlocks::withUnknownEntries (save (p), (int) state.range (0));
 
-        for (auto _ : state)
-            restore (p, block);
+    for (auto _ : state)
+        restore (p, block);
 
-        state.SetBytesProcessed (state.iterations() * (int64_t) block.getSize());
-    }
+    state.SetBytesProcessed (state.iterations() * (int64_t) block.getSize());
+}
 
-    /** Restoring a clean block after one with the unknown entries was loaded:
+/** Restoring a clean block after one with the unknown entries was loaded:
         the entries the first restore left behind, if any, are in the tree. */
-    void clean_restore_after_unknown_entries (benchmark::State& state)
+void clean_restore_after_unknown_entries (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    BaseAudioProcessor p;
+    const auto clean = save (p);
+    const auto polluted = StateBlocks::withUnknownEntries (clean, (int) state.range (0));
+
+    for (auto _ : state)
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        BaseAudioProcessor p;
-        const auto clean = save (p);
-        const auto polluted = StateBlocks::withUnknownEntries (clean, (int) state.range (0));
+        state.PauseTiming();
+        restore (p, polluted);
+        state.ResumeTiming();
 
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            restore (p, polluted);
-            state.ResumeTiming();
-
-            restore (p, clean);
-        }
-
-        state.SetBytesProcessed (state.iterations() * (int64_t) polluted.getSize());
+        restore (p, clean);
     }
 
-    void entryCounts (benchmark::internal::Benchmark* b)
-    {
-        for (auto count : { 1000, 4000, 16000, StateBlocks::unknownEntriesForBytes (tenMegabytes) })
-            b->Arg (count);
-        b->Unit (benchmark::kMillisecond);
-    }
+    state.SetBytesProcessed (state.iterations() * (int64_t) polluted.getSize());
+}
+
+void entryCounts (benchmark::internal::Benchmark* b)
+{
+    for (auto count : { 1000, 4000, 16000, StateBlocks::unknownEntriesForBytes (tenMegabytes) })
+        b->Arg (count);
+    b->Unit (benchmark::kMillisecond);
+}
 } // namespace
 
 BENCHMARK (restore_unknown_entries)->Apply (entryCounts);

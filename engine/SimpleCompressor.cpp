@@ -1,6 +1,6 @@
 #include "SimpleCompressor.h"
-#include "FloatEquality.h"
 #include "AutoTimeEntry.h"
+#include "FloatEquality.h"
 #include "SampleGuard.h"
 
 #include <cmath>

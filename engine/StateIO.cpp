@@ -8,47 +8,47 @@
 
 namespace
 {
-    /** The normalised value a saved PARAM child gives its parameter.
+/** The normalised value a saved PARAM child gives its parameter.
 
         A value past the range, infinities included, is limited to the range's
         end, as the parameter itself would limit it; NaN carries no value, so
         the parameter keeps the one it has. A child without a value stands for
         the default, as it always has for the framework's own tree. */
-    float restoredValue (const juce::RangedAudioParameter& param, const juce::XmlElement& child)
-    {
-        static constexpr auto valueAttribute = "value";
+float restoredValue (const juce::RangedAudioParameter& param, const juce::XmlElement& child)
+{
+    static constexpr auto valueAttribute = "value";
 
-        if (! child.hasAttribute (valueAttribute))
-            return param.getDefaultValue();
+    if (! child.hasAttribute (valueAttribute))
+        return param.getDefaultValue();
 
-        // The framework's number reading, so every text an earlier save wrote
-        // (or a hand-edited one) means what it always meant.
-        const auto value = child.getStringAttribute (valueAttribute).getDoubleValue();
+    // The framework's number reading, so every text an earlier save wrote
+    // (or a hand-edited one) means what it always meant.
+    const auto value = child.getStringAttribute (valueAttribute).getDoubleValue();
 
-        if (std::isnan (value))
-            return param.getValue();
+    if (std::isnan (value))
+        return param.getValue();
 
-        // Limited as a double first: a float cannot hold every finite double.
-        const auto& range = param.getNormalisableRange();
-        return param.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, value));
-    }
+    // Limited as a double first: a float cannot hold every finite double.
+    const auto& range = param.getNormalisableRange();
+    return param.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, value));
+}
 
-    /** Our parameters, in the order the framework's tree keeps its children
+/** Our parameters, in the order the framework's tree keeps its children
         (ascending character order of the ids), so a save after a restore is
         written exactly as one from a fresh instance. */
-    std::vector<juce::RangedAudioParameter*> parametersInTreeOrder (const juce::Array<juce::AudioProcessorParameter*>& all)
-    {
-        std::vector<juce::RangedAudioParameter*> ranged;
-        ranged.reserve ((size_t) all.size());
+std::vector<juce::RangedAudioParameter*> parametersInTreeOrder (const juce::Array<juce::AudioProcessorParameter*>& all)
+{
+    std::vector<juce::RangedAudioParameter*> ranged;
+    ranged.reserve ((size_t) all.size());
 
-        for (auto* param : all)
-            if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (param))
-                ranged.push_back (r);
+    for (auto* param : all)
+        if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (param))
+            ranged.push_back (r);
 
-        std::sort (ranged.begin(), ranged.end(), [] (const auto* a, const auto* b)
-                   { return a->paramID.compare (b->paramID) < 0; });
-        return ranged;
-    }
+    std::sort (ranged.begin(), ranged.end(), [] (const auto* a, const auto* b)
+               { return a->paramID.compare (b->paramID) < 0; });
+    return ranged;
+}
 } // namespace
 
 void BaseAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -24,6 +24,8 @@ run_configuration() {
     cmake -S "$here" -B "$dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
         -DWENDREL_BUILD_BENCHMARKS=OFF \
+        -DWENDREL_WARNINGS_AS_ERRORS=OFF \
+        `# the instrumentation brings diagnostics of its own; the native build holds the line` \
         "-DCMAKE_C_FLAGS=$flags" \
         "-DCMAKE_CXX_FLAGS=$flags" \
         "-DCMAKE_EXE_LINKER_FLAGS=$flags" > /dev/null

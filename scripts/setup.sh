@@ -13,6 +13,7 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format
     xvfb xauth fonts-dejavu-core
     fonts-wine
 )

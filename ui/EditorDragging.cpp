@@ -10,12 +10,23 @@ void BaseAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 
     switch (BandDisplayDrag::findGrabTarget (frequencyVisualizer, position))
     {
-        case Target::lowCrossover: draggingLowCrossover = true; break;
-        case Target::highCrossover: draggingHighCrossover = true; break;
-        case Target::lowThreshold: draggingLowThreshold = true; break;
-        case Target::midThreshold: draggingMidThreshold = true; break;
-        case Target::highThreshold: draggingHighThreshold = true; break;
-        case Target::none: break;
+        case Target::lowCrossover:
+            draggingLowCrossover = true;
+            break;
+        case Target::highCrossover:
+            draggingHighCrossover = true;
+            break;
+        case Target::lowThreshold:
+            draggingLowThreshold = true;
+            break;
+        case Target::midThreshold:
+            draggingMidThreshold = true;
+            break;
+        case Target::highThreshold:
+            draggingHighThreshold = true;
+            break;
+        case Target::none:
+            break;
     }
 }
 

@@ -3,25 +3,25 @@
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define WENDREL_COUNT_ALLOCATIONS 0
+#define WENDREL_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define WENDREL_COUNT_ALLOCATIONS 0
- #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define WENDREL_COUNT_ALLOCATIONS 0
+#endif
 #endif
 
 #if ! defined(WENDREL_COUNT_ALLOCATIONS) && defined(__GLIBC__)
- #define WENDREL_COUNT_ALLOCATIONS 1
+#define WENDREL_COUNT_ALLOCATIONS 1
 #elif ! defined(WENDREL_COUNT_ALLOCATIONS)
- #define WENDREL_COUNT_ALLOCATIONS 0
+#define WENDREL_COUNT_ALLOCATIONS 0
 #endif
 
 namespace
 {
-    // Initial-exec thread locals in the executable: reading them never allocates.
-    thread_local bool counting = false;
-    thread_local std::size_t allocationCount = 0;
-    thread_local std::size_t freeCount = 0;
+// Initial-exec thread locals in the executable: reading them never allocates.
+thread_local bool counting = false;
+thread_local std::size_t allocationCount = 0;
+thread_local std::size_t freeCount = 0;
 } // namespace
 
 #if WENDREL_COUNT_ALLOCATIONS
@@ -85,7 +85,10 @@ extern "C"
 }
 #endif
 
-bool AllocationCounter::isAvailable() noexcept { return WENDREL_COUNT_ALLOCATIONS != 0; }
+bool AllocationCounter::isAvailable() noexcept
+{
+    return WENDREL_COUNT_ALLOCATIONS != 0;
+}
 
 AllocationCounter::Scope::Scope() noexcept
 {

@@ -45,12 +45,12 @@ TEST (Allocation, TheCounterCatchesADeliberateAllocation)
 
 namespace
 {
-    struct Configuration
-    {
-        const char* name;
-        juce::AudioChannelSet main, sideChain;
-        int oversamplingStages; // 0: off
-    };
+struct Configuration
+{
+    const char* name;
+    juce::AudioChannelSet main, sideChain;
+    int oversamplingStages; // 0: off
+};
 } // namespace
 
 TEST (Allocation, SteadyStateProcessingNeverAllocates)
@@ -94,7 +94,8 @@ TEST (Allocation, SteadyStateProcessingNeverAllocates)
 
         juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), maxBlock);
         juce::MidiBuffer midi;
-        auto fill = [&] (int n) {
+        auto fill = [&] (int n)
+        {
             buffer.setSize (buffer.getNumChannels(), n, false, false, true);
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                 for (int i = 0; i < n; ++i)

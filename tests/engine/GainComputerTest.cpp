@@ -10,15 +10,15 @@
 
 namespace
 {
-    void setUp (GainComputer& gc, float ratio, float thresholdDb = 0.0f)
-    {
-        gc.prepare (48000.0);
-        gc.setRatio (ratio);
-        gc.setKnee (18.0f);
-        gc.setThreshold (thresholdDb);
-    }
+void setUp (GainComputer& gc, float ratio, float thresholdDb = 0.0f)
+{
+    gc.prepare (48000.0);
+    gc.setRatio (ratio);
+    gc.setKnee (18.0f);
+    gc.setThreshold (thresholdDb);
+}
 
-    float toDb (float gain) { return 20.0f * std::log10 (gain); }
+float toDb (float gain) { return 20.0f * std::log10 (gain); }
 } // namespace
 
 TEST (GainComputer, StaticCurveWithTheEighteenDbKnee)
@@ -28,10 +28,17 @@ TEST (GainComputer, StaticCurveWithTheEighteenDbKnee)
         float ratio, overThreshold, expectedDb;
     };
     const Row rows[] = {
-        { 4.0f, 0.0f, -1.6875f }, { 4.0f, 9.0f, -6.75f }, { 4.0f, 20.0f, -15.0f },
-        { 2.0f, 0.0f, -1.125f }, { 2.0f, 9.0f, -4.5f }, { 2.0f, 20.0f, -10.0f },
-        { 6.0f, 0.0f, -1.875f }, { 6.0f, 9.0f, -7.5f }, { 6.0f, 20.0f, -16.6667f },
-        { 4.0f, -9.0f, 0.0f }, { 4.0f, -30.0f, 0.0f },
+        { 4.0f, 0.0f, -1.6875f },
+        { 4.0f, 9.0f, -6.75f },
+        { 4.0f, 20.0f, -15.0f },
+        { 2.0f, 0.0f, -1.125f },
+        { 2.0f, 9.0f, -4.5f },
+        { 2.0f, 20.0f, -10.0f },
+        { 6.0f, 0.0f, -1.875f },
+        { 6.0f, 9.0f, -7.5f },
+        { 6.0f, 20.0f, -16.6667f },
+        { 4.0f, -9.0f, 0.0f },
+        { 4.0f, -30.0f, 0.0f },
     };
 
     for (const auto& r : rows)
@@ -43,7 +50,7 @@ TEST (GainComputer, StaticCurveWithTheEighteenDbKnee)
 
     // The three pieces join without a step at both ends of the knee.
     GainComputer gc;
-        setUp (gc, 4.0f);
+    setUp (gc, 4.0f);
     EXPECT_NEAR (gc.staticGainChange (9.0f), gc.staticGainChange (9.0001f), 1e-3f);
     EXPECT_NEAR (gc.staticGainChange (-9.0f), gc.staticGainChange (-8.9999f), 1e-6f);
 }
@@ -102,7 +109,7 @@ TEST (GainComputer, SteadyInputSettlesOnTheStaticCurve)
 TEST (GainComputer, SilenceReleasesAndGainReductionTracksTheDeepestState)
 {
     GainComputer gc;
-        setUp (gc, 4.0f, -20.0f);
+    setUp (gc, 4.0f, -20.0f);
     gc.setAttackTime (1.0f);
     gc.setReleaseTime (80.0f);
 
@@ -133,7 +140,7 @@ TEST (GainComputer, SilenceReleasesAndGainReductionTracksTheDeepestState)
 TEST (GainComputer, AllZeroInputGivesUnityGain)
 {
     GainComputer gc;
-        setUp (gc, 4.0f, -60.0f);
+    setUp (gc, 4.0f, -60.0f);
     std::vector<float> in (512, 0.0f), gains (512, -1.0f);
     gc.computeGains (in.data(), gains.data(), 512);
     for (auto g : gains)

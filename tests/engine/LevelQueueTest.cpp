@@ -4,13 +4,13 @@
 
 namespace
 {
-    juce::AudioBuffer<float> filled (int channels, int samples, float value)
-    {
-        juce::AudioBuffer<float> b (channels, samples);
-        for (int ch = 0; ch < channels; ++ch)
-            juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, samples);
-        return b;
-    }
+juce::AudioBuffer<float> filled (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> b (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, samples);
+    return b;
+}
 } // namespace
 
 TEST (LevelQueue, HoldsOneBlockAndDropsTheRest)

@@ -12,93 +12,93 @@
 
 namespace
 {
-    std::vector<float> snapshot (juce::AudioProcessor& p)
+std::vector<float> snapshot (juce::AudioProcessor& p)
+{
+    std::vector<float> values;
+    for (auto* param : p.getParameters())
+        values.push_back (param->getValue());
+    return values;
+}
+
+using StateBlocks::restore;
+using StateBlocks::save;
+
+/** Wraps text the way the framework wraps XML state, with an optional forged length. */
+juce::MemoryBlock wrap (const juce::String& text, std::optional<juce::uint32> lengthField = {})
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    const auto utf8 = text.toRawUTF8();
+    const auto len = (juce::uint32) std::strlen (utf8);
+    out.writeInt ((int) lengthField.value_or (len));
+    out.write (utf8, len);
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String paramXml (const juce::String& root, const juce::String& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + ">" + children + "</" + root + ">";
+}
+
+/** Sets every parameter to a random legal (snapped) value. */
+void randomise (juce::AudioProcessor& p, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> dist (0.0f, 1.0f);
+    for (auto* param : p.getParameters())
     {
-        std::vector<float> values;
-        for (auto* param : p.getParameters())
-            values.push_back (param->getValue());
-        return values;
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        ranged->setValueNotifyingHost (ranged->convertTo0to1 (ranged->convertFrom0to1 (dist (rng))));
     }
+}
 
-    using StateBlocks::restore;
-    using StateBlocks::save;
+struct ChangeCounter : juce::AudioProcessorListener
+{
+    int changes = 0;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
 
-    /** Wraps text the way the framework wraps XML state, with an optional forged length. */
-    juce::MemoryBlock wrap (const juce::String& text, std::optional<juce::uint32> lengthField = {})
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        const auto utf8 = text.toRawUTF8();
-        const auto len = (juce::uint32) std::strlen (utf8);
-        out.writeInt ((int) lengthField.value_or (len));
-        out.write (utf8, len);
-        out.writeByte (0);
-        out.flush();
-        return block;
-    }
+juce::RangedAudioParameter& parameter (BaseAudioProcessor& p, const juce::String& id)
+{
+    return *p.parameters.getParameter (id);
+}
 
-    juce::String paramXml (const juce::String& root, const juce::String& children)
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + ">" + children + "</" + root + ">";
-    }
+juce::String paramChild (const juce::String& id, const juce::String& value)
+{
+    return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+}
 
-    /** Sets every parameter to a random legal (snapped) value. */
-    void randomise (juce::AudioProcessor& p, std::mt19937& rng)
-    {
-        std::uniform_real_distribution<float> dist (0.0f, 1.0f);
-        for (auto* param : p.getParameters())
-        {
-            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-            ranged->setValueNotifyingHost (ranged->convertTo0to1 (ranged->convertFrom0to1 (dist (rng))));
-        }
-    }
-
-    struct ChangeCounter : juce::AudioProcessorListener
-    {
-        int changes = 0;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    };
-
-    juce::RangedAudioParameter& parameter (BaseAudioProcessor& p, const juce::String& id)
-    {
-        return *p.parameters.getParameter (id);
-    }
-
-    juce::String paramChild (const juce::String& id, const juce::String& value)
-    {
-        return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
-    }
-
-    /** What a fresh processor holding p's normalised values saves: what p
+/** What a fresh processor holding p's normalised values saves: what p
         itself must save, whatever blocks it was restored from. */
-    juce::String cleanSaveOf (juce::AudioProcessor& p)
-    {
-        BaseAudioProcessor fresh;
-        const auto values = snapshot (p);
-        for (int i = 0; i < (int) values.size(); ++i)
-            fresh.getParameters()[i]->setValueNotifyingHost (values[(size_t) i]);
-        return StateBlocks::textOf (save (fresh));
-    }
+juce::String cleanSaveOf (juce::AudioProcessor& p)
+{
+    BaseAudioProcessor fresh;
+    const auto values = snapshot (p);
+    for (int i = 0; i < (int) values.size(); ++i)
+        fresh.getParameters()[i]->setValueNotifyingHost (values[(size_t) i]);
+    return StateBlocks::textOf (save (fresh));
+}
 
-    juce::StringArray paramIdsIn (const juce::MemoryBlock& block)
-    {
-        juce::StringArray ids;
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
-            for (const auto* child : xml->getChildIterator())
-                ids.add (child->getTagName() + " " + child->getStringAttribute ("id"));
-        return ids;
-    }
+juce::StringArray paramIdsIn (const juce::MemoryBlock& block)
+{
+    juce::StringArray ids;
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+        for (const auto* child : xml->getChildIterator())
+            ids.add (child->getTagName() + " " + child->getStringAttribute ("id"));
+    return ids;
+}
 
-    juce::StringArray ownParamIds (juce::AudioProcessor& p)
-    {
-        juce::StringArray ids;
-        for (auto* param : p.getParameters())
-            ids.add ("PARAM " + dynamic_cast<juce::RangedAudioParameter*> (param)->paramID);
-        ids.sort (false);
-        return ids;
-    }
+juce::StringArray ownParamIds (juce::AudioProcessor& p)
+{
+    juce::StringArray ids;
+    for (auto* param : p.getParameters())
+        ids.add ("PARAM " + dynamic_cast<juce::RangedAudioParameter*> (param)->paramID);
+    ids.sort (false);
+    return ids;
+}
 } // namespace
 
 TEST (State, SaveThenRestoreReproducesEveryValue)

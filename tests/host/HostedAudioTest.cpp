@@ -8,50 +8,50 @@
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
 
-    /** Runs a whole stereo signal through the hosted plug-in, block by block. */
-    void render (juce::AudioPluginInstance& p, juce::AudioBuffer<float>& signal)
+/** Runs a whole stereo signal through the hosted plug-in, block by block. */
+void render (juce::AudioPluginInstance& p, juce::AudioBuffer<float>& signal)
+{
+    const auto channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
     {
-        const auto channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
-        juce::AudioBuffer<float> block (channels, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
-        {
-            block.clear();
-            for (int ch = 0; ch < 2; ++ch)
-                block.copyFrom (ch, 0, signal, ch, start, blockSize);
-            p.processBlock (block, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                signal.copyFrom (ch, start, block, ch, 0, blockSize);
-        }
-    }
-
-    void processSilentBlock (juce::AudioPluginInstance& p)
-    {
-        juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize);
         block.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (block, midi);
-    }
-
-    double rms (const juce::AudioBuffer<float>& b, int start)
-    {
-        double sum = 0.0;
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = start; i < b.getNumSamples(); ++i)
-                sum += (double) b.getSample (ch, i) * b.getSample (ch, i);
-        return std::sqrt (sum / (2.0 * (b.getNumSamples() - start)));
+            block.copyFrom (ch, 0, signal, ch, start, blockSize);
+        p.processBlock (block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            signal.copyFrom (ch, start, block, ch, 0, blockSize);
     }
+}
 
-    void expectAllFinite (const juce::AudioBuffer<float>& b)
-    {
-        for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                ASSERT_TRUE (std::isfinite (b.getSample (ch, i))) << ch << ", " << i;
-    }
+void processSilentBlock (juce::AudioPluginInstance& p)
+{
+    juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize);
+    block.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+}
+
+double rms (const juce::AudioBuffer<float>& b, int start)
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = start; i < b.getNumSamples(); ++i)
+            sum += (double) b.getSample (ch, i) * b.getSample (ch, i);
+    return std::sqrt (sum / (2.0 * (b.getNumSamples() - start)));
+}
+
+void expectAllFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (b.getSample (ch, i))) << ch << ", " << i;
+}
 } // namespace
 
 class HostedAudioTest : public ::testing::Test

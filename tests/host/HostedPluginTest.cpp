@@ -7,22 +7,22 @@
 
 namespace
 {
-    juce::AudioProcessor::BusesLayout mainLayout (juce::AudioChannelSet in, juce::AudioChannelSet out)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (in);
-        layout.inputBuses.add (juce::AudioChannelSet::disabled());
-        layout.outputBuses.add (out);
-        return layout;
-    }
+juce::AudioProcessor::BusesLayout mainLayout (juce::AudioChannelSet in, juce::AudioChannelSet out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.inputBuses.add (juce::AudioChannelSet::disabled());
+    layout.outputBuses.add (out);
+    return layout;
+}
 
-    void processSilence (juce::AudioPluginInstance& p, int numSamples = 512)
-    {
-        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), numSamples);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-    }
+void processSilence (juce::AudioPluginInstance& p, int numSamples = 512)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), numSamples);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+}
 } // namespace
 
 class HostedPluginTest : public ::testing::Test

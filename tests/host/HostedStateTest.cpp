@@ -11,24 +11,24 @@
 // State save and restore as a host drives them through the built bundle.
 namespace
 {
-    void processSilence (juce::AudioPluginInstance& p, int numSamples = 512)
-    {
-        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), numSamples);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-    }
+void processSilence (juce::AudioPluginInstance& p, int numSamples = 512)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), numSamples);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+}
 
-    using StateBlocks::restore;
-    using StateBlocks::save;
+using StateBlocks::restore;
+using StateBlocks::save;
 
-    std::vector<float> values (const juce::Array<juce::AudioProcessorParameter*>& params)
-    {
-        std::vector<float> result;
-        for (auto* param : params)
-            result.push_back (param->getValue());
-        return result;
-    }
+std::vector<float> values (const juce::Array<juce::AudioProcessorParameter*>& params)
+{
+    std::vector<float> result;
+    for (auto* param : params)
+        result.push_back (param->getValue());
+    return result;
+}
 } // namespace
 
 class HostedStateTest : public ::testing::Test
