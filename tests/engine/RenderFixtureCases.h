@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineTestSupport.h"
+#include "engine/AutoTimeEntry.h"
 #include "support/PinkNoise.h"
 
 #include <cmath>
@@ -74,8 +75,8 @@ inline void forEachBand (BaseAudioProcessor& p, const std::function<void (Simple
 
 inline void autoTimes (SimpleCompressor& c, int)
 {
-    setChoice (c.attackParam, "9999");
-    setChoice (c.releaseParam, "9999");
+    setChoice (c.attackParam, AutoTimeEntry::text());
+    setChoice (c.releaseParam, AutoTimeEntry::text());
 }
 
 inline void sideChainOn (SimpleCompressor& c, int) { *c.sidechainParam = true; }
