@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MouseEvents.h"
 
 #include <cmath>
 
@@ -57,22 +58,7 @@ protected:
 
     static juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                 position,
-                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                 juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation,
-                                 juce::MouseInputSource::defaultRotation,
-                                 juce::MouseInputSource::defaultTiltX,
-                                 juce::MouseInputSource::defaultTiltY,
-                                 &c,
-                                 &c,
-                                 now,
-                                 position,
-                                 now,
-                                 1,
-                                 false);
+        return leftButtonEventOn (c, position);
     }
 
     // Presses and drags that begin on the display arrive in its coordinates.

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MouseEvents.h"
 #include "RenderHashFile.h"
 #include "support/ImageHash.h"
 
@@ -218,22 +219,7 @@ bool recording()
 /** A left-button mouse event at `position` in `c`'s coordinates, at a fixed time. */
 juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<float> position)
 {
-    const juce::Time fixedTime;
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             position,
-                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &c,
-                             &c,
-                             fixedTime,
-                             position,
-                             fixedTime,
-                             1,
-                             false);
+    return leftButtonEventOn (c, position, juce::Time());
 }
 
 /** Every timer among the component and its children, the component first,
