@@ -1,4 +1,5 @@
 #include "BaseAudioProcessor.h"
+#include "FloatEquality.h"
 #include "ParamKeys.h"
 #include "ParamNames.h"
 #include "SampleGuard.h"
@@ -7,6 +8,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -26,8 +31,67 @@ void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float> block
 {
     if (gain.isSmoothing())
         gain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    else
+    else if (! exactlyEqual (gain.getGainLinear(), 1.0f)) // x * 1 is x: unity, the usual case, costs nothing
         block.multiplyBy (gain.getGainLinear());
+}
+
+/** What main.clear() followed by main.addFrom of each source, channel after
+    channel, leaves in main, computed in one pass per channel. The buffer's
+    clear flag makes the very first addFrom (the first source's channel 0) a
+    copy, while every later one adds to what is there, zeros included; the
+    pass does the same, so even the signs of zeros stay as they were. */
+void sumInto (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* const* sources, int count)
+{
+    // addFrom ignores a source whose clear flag is set.
+    const juce::AudioBuffer<float>* audible[BaseAudioProcessor::numBands];
+    int numAudible = 0;
+    for (int i = 0; i < count; ++i)
+        if (! sources[i]->hasBeenCleared())
+            audible[numAudible++] = sources[i];
+
+    if (numAudible == 0)
+    {
+        main.clear();
+        return;
+    }
+
+    const auto n = main.getNumSamples();
+
+    for (int ch = 0; ch < main.getNumChannels(); ++ch)
+    {
+        auto* out = main.getWritePointer (ch);
+        const auto* first = audible[0]->getReadPointer (ch);
+        const auto* second = numAudible > 1 ? audible[1]->getReadPointer (ch) : nullptr;
+        const auto* third = numAudible > 2 ? audible[2]->getReadPointer (ch) : nullptr;
+
+        // Channel 0 starts as a copy of the first source, every other
+        // channel as the sum of zero and it (which turns -0 into +0).
+        const auto start = ch == 0 ? -0.0f : 0.0f;
+        int i = 0;
+
+#if defined(__SSE2__)
+        const auto startV = _mm_set1_ps (start);
+        if (third != nullptr)
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (_mm_add_ps (_mm_add_ps (startV, _mm_loadu_ps (first + i)), _mm_loadu_ps (second + i)), _mm_loadu_ps (third + i)));
+        else if (second != nullptr)
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (_mm_add_ps (startV, _mm_loadu_ps (first + i)), _mm_loadu_ps (second + i)));
+        else
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (startV, _mm_loadu_ps (first + i)));
+#endif
+
+        for (; i < n; ++i)
+        {
+            auto sum = start + first[i];
+            if (second != nullptr)
+                sum += second[i];
+            if (third != nullptr)
+                sum += third[i];
+            out[i] = sum;
+        }
+    }
 }
 } // namespace
 
@@ -283,7 +347,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
         // The gain's smoother would keep a non-finite target's NaN for a whole ramp.
         SampleGuard::resetIfNotFinite (gainDb);
-        bandGains[b].setGainLinear (juce::Decibels::decibelsToGain (gainDb));
+        bandGains[b].setGainLinear (bandGainLevels[b].toGain (gainDb));
     }
 
     for (size_t b = 0; b < numBands; ++b)
@@ -298,15 +362,13 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     for (auto& c : compressors)
         anySolo = anySolo || isOn (c.soloParam);
 
-    main.clear();
+    const juce::AudioBuffer<float>* audible[numBands];
+    int numAudible = 0;
     for (size_t b = 0; b < numBands; ++b)
-    {
-        if (! masterBypass && anySolo && ! isOn (compressors[b].soloParam))
-            continue;
+        if (masterBypass || ! anySolo || isOn (compressors[b].soloParam))
+            audible[numAudible++] = &bandBuffers[b];
 
-        for (int ch = 0; ch < main.getNumChannels(); ++ch)
-            main.addFrom (ch, 0, bandBuffers[b], ch, 0, main.getNumSamples());
-    }
+    sumInto (main, audible, numAudible);
 
     applyGain (outputGain, mainBlock);
     levelQueues[LevelQueueSlot::output].push (main);
@@ -370,8 +432,8 @@ void BaseAudioProcessor::updateParameters (int numSamples)
     inputGain.setRampDurationSeconds (0.02);
     outputGain.setRampDurationSeconds (0.02);
 
-    inputGain.setGainLinear (juce::Decibels::decibelsToGain (masterInParam->get()));
-    outputGain.setGainLinear (juce::Decibels::decibelsToGain (masterOutParam->get()));
+    inputGain.setGainLinear (inputGainLevel.toGain (masterInParam->get()));
+    outputGain.setGainLinear (outputGainLevel.toGain (masterOutParam->get()));
 }
 
 double BaseAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioBufferFifo.h"
+#include "CachedDecibelGain.h"
 #include "CrossoverFilter.h"
 #include "LevelSlots.h"
 #include "SimpleCompressor.h"
@@ -155,6 +156,10 @@ private:
     int namedOversamplingStages() const;
     bool hasOversamplingFactor (int multiplier) const;
     void installNamedOversamplers();
+
+    /** The gain stages' levels, converted once per change. */
+    std::array<CachedDecibelGain, numBands> bandGainLevels;
+    CachedDecibelGain inputGainLevel, outputGainLevel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessor)
 };
