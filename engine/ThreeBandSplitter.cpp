@@ -1,6 +1,8 @@
 #include "ThreeBandSplitter.h"
 #include "FloatEquality.h"
 
+#include <limits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -86,6 +88,17 @@ void storeLanes (const Lanes& l, CrossoverFilter& a, CrossoverFilter& b, std::ve
     (b.*wb)[1] = z2[3];
 }
 
+/** CrossoverFilter::snapToZero on four lanes of state, as its scalar
+    snapped computes it for one; usable loses the lanes that were not finite. */
+__m128 snapLanes (__m128 z, __m128& usable) noexcept
+{
+    static_assert (JUCE_INTEL, "the vector snap is the one for Intel");
+    const auto magnitude = _mm_and_ps (z, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+    const auto finite = _mm_cmple_ps (magnitude, _mm_set1_ps (std::numeric_limits<float>::max()));
+    usable = _mm_and_ps (usable, finite);
+    return _mm_and_ps (z, _mm_and_ps (finite, _mm_cmpgt_ps (magnitude, _mm_set1_ps (1.0e-8f))));
+}
+
 /** One stereo split in flight: its buffers, its filters and their lanes. */
 struct SplitJob
 {
@@ -94,6 +107,8 @@ struct SplitJob
     ThreeBandSplitter::Filters* f;
     Lanes l1, l2, l3, l4;
     __m128 r2, in2, in3, in4;
+    /** Whether every filter's state was finite at the end (before its snap). */
+    bool finite = true;
 };
 
 /** The whole split of a stereo block in one pass. Four levels of sections,
@@ -197,10 +212,26 @@ void splitStereo (SplitJob* jobs, int n) noexcept
         for (int k = 0; k < numJobs; ++k)
             step (local[k], t, std::true_type {});
 
+    // Every filter snaps its tiny states to zero after its block; the states
+    // are snapped here in their lanes, before they are stored. Only AP2's
+    // second section, which the all-pass never runs, is snapped on its own.
     for (int k = 0; k < numJobs; ++k)
     {
         auto& j = local[k];
         auto& f = *j.f;
+        auto usable = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        for (auto* l : { &j.l1, &j.l2, &j.l3, &j.l4 })
+        {
+            l->z1 = snapLanes (l->z1, usable);
+            l->z2 = snapLanes (l->z2, usable);
+        }
+
+        bool finite = _mm_movemask_ps (usable) == 0xf;
+        for (auto* s : { &f.AP2.s3, &f.AP2.s4 })
+            for (auto& element : *s)
+                element = CrossoverFilter::snapped (element, finite);
+        jobs[k].finite = finite;
+
         storeLanes (j.l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -277,10 +308,11 @@ bool ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
         SplitJob job;
         prepareJob (job, source, f, bands);
 
-        if (source.getNumSamples() > 0)
-            splitStereo<1> (&job, source.getNumSamples());
+        if (source.getNumSamples() == 0)
+            return snapJob (f);
 
-        return snapJob (f);
+        splitStereo<1> (&job, source.getNumSamples());
+        return job.finite;
     }
 #endif
 
@@ -304,11 +336,16 @@ void ThreeBandSplitter::splitTwo (const juce::AudioBuffer<float>& sourceA,
         prepareJob (jobs[0], sourceA, filtersA, bandsA);
         prepareJob (jobs[1], sourceB, filtersB, bandsB);
 
-        if (sourceA.getNumSamples() > 0)
-            splitStereo<2> (jobs, sourceA.getNumSamples());
+        if (sourceA.getNumSamples() == 0)
+        {
+            finiteA = snapJob (filtersA);
+            finiteB = snapJob (filtersB);
+            return;
+        }
 
-        finiteA = snapJob (filtersA);
-        finiteB = snapJob (filtersB);
+        splitStereo<2> (jobs, sourceA.getNumSamples());
+        finiteA = jobs[0].finite;
+        finiteB = jobs[1].finite;
         return;
     }
 #endif
