@@ -1,4 +1,5 @@
 #include "BaseAudioProcessor.h"
+#include "BufferCopy.h"
 #include "FloatEquality.h"
 #include "ParamKeys.h"
 #include "ParamNames.h"
@@ -304,7 +305,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
         for (size_t b = 0; b < numBands; ++b)
             if (compressors[b].sidechainParam->get())
-                compressors[b].sideChainBuffer.makeCopyOf (sideChainBandBuffers[b], true);
+                BufferCopy::makeCopyOf (compressors[b].sideChainBuffer, sideChainBandBuffers[b]);
 
         for (size_t b = 0; b < numBands; ++b)
             levelQueues[LevelQueueSlot::sideChainBand ((int) b)].push (sideChainBandBuffers[b]);
