@@ -1,4 +1,5 @@
 #include "BaseAudioProcessor.h"
+#include "AutoTimeFollowers.h"
 #include "BufferCopy.h"
 #include "FloatEquality.h"
 #include "ParamKeys.h"
@@ -312,7 +313,25 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     }
     else
     {
-        splitIntoBands (main, bandFilters, bandBuffers);
+        // The compressors' automatic-time analysers go over the detector
+        // levels of the block before, which are there already; their
+        // followers run in the split's loop, in the time its filter
+        // recursion leaves idle, and the compressors only finish them.
+        AutoTimeFollowers followers;
+        AutoTimeAnalyser* analysers[numBands];
+        const float* detectors[numBands];
+        const auto detectorLength = compressors[0].detectorBuffer.getNumSamples();
+        bool sameLength = true;
+
+        for (size_t b = 0; b < numBands; ++b)
+        {
+            analysers[b] = &compressors[b].autoTimeAnalyser;
+            detectors[b] = compressors[b].detectorBuffer.getReadPointer (0);
+            sameLength = sameLength && compressors[b].detectorBuffer.getNumSamples() == detectorLength;
+        }
+
+        const bool follow = sameLength && followers.begin (analysers, detectors, numBands, detectorLength);
+        splitIntoBands (main, bandFilters, bandBuffers, follow ? &followers : nullptr);
     }
 
     // The side chain is split before each block's update, so with the cutoffs
@@ -377,12 +396,13 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
 void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
                                          CrossoverFilters& filters,
-                                         std::array<juce::AudioBuffer<float>, numBands>& bands)
+                                         std::array<juce::AudioBuffer<float>, numBands>& bands,
+                                         AutoTimeFollowers* followers)
 {
     // The filters only blow up on their own (the input is clean); when one
     // did, they start again from rest and the bad samples of this block are
     // kept away from the compressors and the meters.
-    if (! ThreeBandSplitter::split (source, filtersOf (filters), bands))
+    if (! ThreeBandSplitter::split (source, filtersOf (filters), bands, followers))
         for (auto& band : bands)
             SampleGuard::zeroNonFinite (band);
 }

@@ -144,7 +144,8 @@ private:
     void updateParameters (int numSamples);
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,
-                         std::array<juce::AudioBuffer<float>, numBands>& bands);
+                         std::array<juce::AudioBuffer<float>, numBands>& bands,
+                         AutoTimeFollowers* followers);
     static ThreeBandSplitter::Filters filtersOf (CrossoverFilters& filters) noexcept;
     static void setCutoffs (CrossoverFilters& filters, float f1, float f2) noexcept;
     void resolveParameterPointers();
