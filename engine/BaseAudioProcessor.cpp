@@ -29,12 +29,17 @@ bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
     sample even when it stands still, which it nearly always does; then every
     per-sample gain is its target, so one multiply by the target per sample
     gives the same samples. */
-void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float> block)
+void applyGain (juce::dsp::Gain<float>& gain, juce::AudioBuffer<float>& buffer)
 {
     if (gain.isSmoothing())
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
         gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
     else if (! exactlyEqual (gain.getGainLinear(), 1.0f)) // x * 1 is x: unity, the usual case, costs nothing
-        block.multiplyBy (gain.getGainLinear());
+    {
+        juce::dsp::AudioBlock<float> (buffer).multiplyBy (gain.getGainLinear());
+    }
 }
 
 /** What main.clear() followed by main.addFrom of each source, channel after
@@ -284,8 +289,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     updateParameters (main.getNumSamples());
 
-    juce::dsp::AudioBlock<float> mainBlock (main);
-    applyGain (inputGain, mainBlock);
+    applyGain (inputGain, main);
     levelQueues[LevelQueueSlot::input].push (main);
 
     if (splitSideChain)
@@ -334,6 +338,11 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
         splitIntoBands (main, bandFilters, bandBuffers, follow ? &followers : nullptr);
     }
 
+    // Nothing before here depends on the compressors' settings, so they are
+    // read only now: the processor works through them while the split's
+    // last samples are still being computed.
+    updateCompressors();
+
     // The side chain is split before each block's update, so with the cutoffs
     // of the block before; they take this block's only now.
     setCutoffs (sideChainFilters, crossoverCutoffs[0], crossoverCutoffs[1]);
@@ -372,7 +381,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     for (size_t b = 0; b < numBands; ++b)
     {
-        applyGain (bandGains[b], juce::dsp::AudioBlock<float> (bandBuffers[b]));
+        applyGain (bandGains[b], bandBuffers[b]);
     }
 
     // Sum the audible bands; a soloed band silences the others unless the
@@ -390,7 +399,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     sumInto (main, audible, numAudible);
 
-    applyGain (outputGain, mainBlock);
+    applyGain (outputGain, main);
     levelQueues[LevelQueueSlot::output].push (main);
 }
 
@@ -438,6 +447,17 @@ void BaseAudioProcessor::updateParameters (int numSamples)
     setCutoffs (bandFilters, f1, f2);
     crossoverCutoffs = { f1, f2 };
 
+    for (auto& g : bandGains)
+        g.setRampDurationSeconds (0.02);
+    inputGain.setRampDurationSeconds (0.02);
+    outputGain.setRampDurationSeconds (0.02);
+
+    inputGain.setGainLinear (inputGainLevel.toGain (masterInParam->get()));
+    outputGain.setGainLinear (outputGainLevel.toGain (masterOutParam->get()));
+}
+
+void BaseAudioProcessor::updateCompressors()
+{
     const bool masterBypass = isOn (masterBypassParam);
     const bool oversampling = isOn (oversamplingMasterParam) && (isOn (os4xMasterParam) || isOn (os8xMasterParam));
 
@@ -447,14 +467,6 @@ void BaseAudioProcessor::updateParameters (int numSamples)
         c.isBypassed.store (masterBypass || isOn (c.bypassParam), std::memory_order_relaxed);
         c.isOversampling.store (oversampling, std::memory_order_relaxed);
     }
-
-    for (auto& g : bandGains)
-        g.setRampDurationSeconds (0.02);
-    inputGain.setRampDurationSeconds (0.02);
-    outputGain.setRampDurationSeconds (0.02);
-
-    inputGain.setGainLinear (inputGainLevel.toGain (masterInParam->get()));
-    outputGain.setGainLinear (outputGainLevel.toGain (masterOutParam->get()));
 }
 
 double BaseAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -141,7 +141,10 @@ public:
 
 private:
     void processPiece (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sideChain, bool sideChainPresent);
+    /** The crossovers and the gain stages. */
     void updateParameters (int numSamples);
+    /** Each band compressor's settings, bypass and oversampling. */
+    void updateCompressors();
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,
                          std::array<juce::AudioBuffer<float>, numBands>& bands,
