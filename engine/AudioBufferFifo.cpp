@@ -1,4 +1,5 @@
 #include "AudioBufferFifo.h"
+#include "BufferCopy.h"
 
 void AudioBufferFifo::prepare (int numSamples, int numChannels)
 {
@@ -20,7 +21,7 @@ bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
         return false;
 
     // The slot takes the block's own shape inside its prepared storage.
-    buffers[size1 > 0 ? start1 : start2].makeCopyOf (source, true);
+    BufferCopy::makeCopyOf (buffers[size1 > 0 ? start1 : start2], source);
     fifo.finishedWrite (1);
     return true;
 }

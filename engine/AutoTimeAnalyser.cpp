@@ -17,16 +17,21 @@ void AutoTimeAnalyser::prepare (double newSampleRate)
     oneMinusCoefficient = 1.0 - coefficient;
 }
 
-AutoTimeAnalyser::Run AutoTimeAnalyser::begin (float first) noexcept
+AutoTimeAnalyser::Run AutoTimeAnalyser::startingRun (float first) const noexcept
 {
     // The followers start from the first value itself, so a fresh analyser
     // does not report a huge crest factor while they fill up.
-    if (exactlyEqual (peak, 0.0))
-        peak = first;
-    if (exactlyEqual (meanSquare, 0.0))
-        meanSquare = first;
+    const auto p = exactlyEqual (peak, 0.0) ? (double) first : peak;
+    const auto ms = exactlyEqual (meanSquare, 0.0) ? (double) first : meanSquare;
+    return { coefficient, oneMinusCoefficient, p, ms, 0.0, 0.0 };
+}
 
-    return { coefficient, oneMinusCoefficient, peak, meanSquare, 0.0, 0.0 };
+AutoTimeAnalyser::Run AutoTimeAnalyser::begin (float first) noexcept
+{
+    const auto run = startingRun (first);
+    peak = run.peak;
+    meanSquare = run.meanSquare;
+    return run;
 }
 
 void AutoTimeAnalyser::follow (Run& run, const float* x, int n) noexcept
@@ -76,6 +81,8 @@ void AutoTimeAnalyser::analyse (const float* x, int n) noexcept
 {
     // Without a single sample there is nothing to seed from, and averaging over
     // zero samples would turn both results into NaN for good.
+    runPending = false;
+
     if (n <= 0)
         return;
 
@@ -135,29 +142,6 @@ void followPair (Run& r0, Run& r1, const float* x0, const float* x1, int n) noex
 #endif
 
 #if WENDREL_AVX2_KERNELS
-/** followPair's lanes, four of them in one AVX register. */
-struct FourLanes
-{
-    __m256d c, d, p, ms, attackSum, releaseSum;
-
-    WENDREL_TARGET_AVX2 void step (__m128 xs) noexcept
-    {
-        const auto v = _mm256_cvtps_pd (xs);
-        const auto s = _mm256_mul_pd (v, v);
-        const auto ds = _mm256_mul_pd (d, s);
-        p = _mm256_max_pd (s, _mm256_add_pd (_mm256_mul_pd (c, p), ds));
-        ms = _mm256_add_pd (_mm256_mul_pd (c, ms), ds);
-
-        const auto k = _mm256_div_pd (p, ms);
-        const auto positive = _mm256_cmp_pd (k, _mm256_setzero_pd(), _CMP_GT_OQ);
-        const auto attack = _mm256_div_pd (_mm256_set1_pd (attackNumerator), k);
-        const auto newAttackSum = _mm256_add_pd (attackSum, attack);
-        const auto newReleaseSum = _mm256_add_pd (releaseSum, _mm256_sub_pd (_mm256_div_pd (_mm256_set1_pd (releaseNumerator), k), attack));
-        attackSum = _mm256_blendv_pd (attackSum, newAttackSum, positive);
-        releaseSum = _mm256_blendv_pd (releaseSum, newReleaseSum, positive);
-    }
-};
-
 /** follow for up to four runs in the lanes of one AVX register; unused
     lanes follow silence. */
 WENDREL_TARGET_AVX2 void followFour (Run* const* runs, const float* const* x, int count, int n) noexcept
@@ -178,7 +162,7 @@ WENDREL_TARGET_AVX2 void followFour (Run* const* runs, const float* const* x, in
         source[l] = l < count ? x[l] : silence;
     }
 
-    FourLanes f { _mm256_load_pd (lanes[0]), _mm256_load_pd (lanes[1]), _mm256_load_pd (lanes[2]), _mm256_load_pd (lanes[3]), _mm256_load_pd (lanes[4]), _mm256_load_pd (lanes[5]) };
+    AutoTimeAnalyser::Lanes f { _mm256_load_pd (lanes[0]), _mm256_load_pd (lanes[1]), _mm256_load_pd (lanes[2]), _mm256_load_pd (lanes[3]), _mm256_load_pd (lanes[4]), _mm256_load_pd (lanes[5]) };
 
     // Four samples of every lane at a time, turned from one row per signal
     // into one row per sample; an unused lane reads its four silent samples.
@@ -222,6 +206,24 @@ void AutoTimeAnalyser::analyseTogether (AutoTimeAnalyser* const* analysers, cons
         return;
 
     count = std::min (count, maximumTogether);
+
+    // Runs that AutoTimeFollowers followed alongside other work only need finishing.
+    bool allPending = true;
+    for (int a = 0; a < count; ++a)
+        allPending = allPending && analysers[a]->runPending && analysers[a]->pendingSignal == x[a] && analysers[a]->pendingLength == n;
+
+    if (allPending)
+    {
+        for (int a = 0; a < count; ++a)
+        {
+            analysers[a]->runPending = false;
+            analysers[a]->finish (analysers[a]->pendingRun, n);
+        }
+        return;
+    }
+
+    for (int a = 0; a < count; ++a)
+        analysers[a]->runPending = false;
 
     Run runs[maximumTogether];
     Run* runPointers[maximumTogether];

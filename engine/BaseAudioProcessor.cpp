@@ -1,4 +1,7 @@
 #include "BaseAudioProcessor.h"
+#include "AutoTimeFollowers.h"
+#include "BufferCopy.h"
+#include "FloatEquality.h"
 #include "ParamKeys.h"
 #include "ParamNames.h"
 #include "SampleGuard.h"
@@ -7,6 +10,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -22,12 +29,76 @@ bool isOn (const juce::AudioParameterBool* p) { return p->get(); }
     sample even when it stands still, which it nearly always does; then every
     per-sample gain is its target, so one multiply by the target per sample
     gives the same samples. */
-void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float> block)
+void applyGain (juce::dsp::Gain<float>& gain, juce::AudioBuffer<float>& buffer)
 {
     if (gain.isSmoothing())
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
         gain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    else
-        block.multiplyBy (gain.getGainLinear());
+    }
+    else if (! exactlyEqual (gain.getGainLinear(), 1.0f)) // x * 1 is x: unity, the usual case, costs nothing
+    {
+        juce::dsp::AudioBlock<float> (buffer).multiplyBy (gain.getGainLinear());
+    }
+}
+
+/** What main.clear() followed by main.addFrom of each source, channel after
+    channel, leaves in main, computed in one pass per channel. The buffer's
+    clear flag makes the very first addFrom (the first source's channel 0) a
+    copy, while every later one adds to what is there, zeros included; the
+    pass does the same, so even the signs of zeros stay as they were. */
+void sumInto (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* const* sources, int count)
+{
+    // addFrom ignores a source whose clear flag is set.
+    const juce::AudioBuffer<float>* audible[BaseAudioProcessor::numBands];
+    int numAudible = 0;
+    for (int i = 0; i < count; ++i)
+        if (! sources[i]->hasBeenCleared())
+            audible[numAudible++] = sources[i];
+
+    if (numAudible == 0)
+    {
+        main.clear();
+        return;
+    }
+
+    const auto n = main.getNumSamples();
+
+    for (int ch = 0; ch < main.getNumChannels(); ++ch)
+    {
+        auto* out = main.getWritePointer (ch);
+        const auto* first = audible[0]->getReadPointer (ch);
+        const auto* second = numAudible > 1 ? audible[1]->getReadPointer (ch) : nullptr;
+        const auto* third = numAudible > 2 ? audible[2]->getReadPointer (ch) : nullptr;
+
+        // Channel 0 starts as a copy of the first source, every other
+        // channel as the sum of zero and it (which turns -0 into +0).
+        const auto start = ch == 0 ? -0.0f : 0.0f;
+        int i = 0;
+
+#if defined(__SSE2__)
+        const auto startV = _mm_set1_ps (start);
+        if (third != nullptr)
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (_mm_add_ps (_mm_add_ps (startV, _mm_loadu_ps (first + i)), _mm_loadu_ps (second + i)), _mm_loadu_ps (third + i)));
+        else if (second != nullptr)
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (_mm_add_ps (startV, _mm_loadu_ps (first + i)), _mm_loadu_ps (second + i)));
+        else
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm_add_ps (startV, _mm_loadu_ps (first + i)));
+#endif
+
+        for (; i < n; ++i)
+        {
+            auto sum = start + first[i];
+            if (second != nullptr)
+                sum += second[i];
+            if (third != nullptr)
+                sum += third[i];
+            out[i] = sum;
+        }
+    }
 }
 } // namespace
 
@@ -218,8 +289,7 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
     updateParameters (main.getNumSamples());
 
-    juce::dsp::AudioBlock<float> mainBlock (main);
-    applyGain (inputGain, mainBlock);
+    applyGain (inputGain, main);
     levelQueues[LevelQueueSlot::input].push (main);
 
     if (splitSideChain)
@@ -240,15 +310,38 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
         for (size_t b = 0; b < numBands; ++b)
             if (compressors[b].sidechainParam->get())
-                compressors[b].sideChainBuffer.makeCopyOf (sideChainBandBuffers[b], true);
+                BufferCopy::makeCopyOf (compressors[b].sideChainBuffer, sideChainBandBuffers[b]);
 
         for (size_t b = 0; b < numBands; ++b)
             levelQueues[LevelQueueSlot::sideChainBand ((int) b)].push (sideChainBandBuffers[b]);
     }
     else
     {
-        splitIntoBands (main, bandFilters, bandBuffers);
+        // The compressors' automatic-time analysers go over the detector
+        // levels of the block before, which are there already; their
+        // followers run in the split's loop, in the time its filter
+        // recursion leaves idle, and the compressors only finish them.
+        AutoTimeFollowers followers;
+        AutoTimeAnalyser* analysers[numBands];
+        const float* detectors[numBands];
+        const auto detectorLength = compressors[0].detectorBuffer.getNumSamples();
+        bool sameLength = true;
+
+        for (size_t b = 0; b < numBands; ++b)
+        {
+            analysers[b] = &compressors[b].autoTimeAnalyser;
+            detectors[b] = compressors[b].detectorBuffer.getReadPointer (0);
+            sameLength = sameLength && compressors[b].detectorBuffer.getNumSamples() == detectorLength;
+        }
+
+        const bool follow = sameLength && followers.begin (analysers, detectors, numBands, detectorLength);
+        splitIntoBands (main, bandFilters, bandBuffers, follow ? &followers : nullptr);
     }
+
+    // Nothing before here depends on the compressors' settings, so they are
+    // read only now: the processor works through them while the split's
+    // last samples are still being computed.
+    updateCompressors();
 
     // The side chain is split before each block's update, so with the cutoffs
     // of the block before; they take this block's only now.
@@ -283,12 +376,12 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
 
         // The gain's smoother would keep a non-finite target's NaN for a whole ramp.
         SampleGuard::resetIfNotFinite (gainDb);
-        bandGains[b].setGainLinear (juce::Decibels::decibelsToGain (gainDb));
+        bandGains[b].setGainLinear (bandGainLevels[b].toGain (gainDb));
     }
 
     for (size_t b = 0; b < numBands; ++b)
     {
-        applyGain (bandGains[b], juce::dsp::AudioBlock<float> (bandBuffers[b]));
+        applyGain (bandGains[b], bandBuffers[b]);
     }
 
     // Sum the audible bands; a soloed band silences the others unless the
@@ -298,28 +391,27 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     for (auto& c : compressors)
         anySolo = anySolo || isOn (c.soloParam);
 
-    main.clear();
+    const juce::AudioBuffer<float>* audible[numBands];
+    int numAudible = 0;
     for (size_t b = 0; b < numBands; ++b)
-    {
-        if (! masterBypass && anySolo && ! isOn (compressors[b].soloParam))
-            continue;
+        if (masterBypass || ! anySolo || isOn (compressors[b].soloParam))
+            audible[numAudible++] = &bandBuffers[b];
 
-        for (int ch = 0; ch < main.getNumChannels(); ++ch)
-            main.addFrom (ch, 0, bandBuffers[b], ch, 0, main.getNumSamples());
-    }
+    sumInto (main, audible, numAudible);
 
-    applyGain (outputGain, mainBlock);
+    applyGain (outputGain, main);
     levelQueues[LevelQueueSlot::output].push (main);
 }
 
 void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
                                          CrossoverFilters& filters,
-                                         std::array<juce::AudioBuffer<float>, numBands>& bands)
+                                         std::array<juce::AudioBuffer<float>, numBands>& bands,
+                                         AutoTimeFollowers* followers)
 {
     // The filters only blow up on their own (the input is clean); when one
     // did, they start again from rest and the bad samples of this block are
     // kept away from the compressors and the meters.
-    if (! ThreeBandSplitter::split (source, filtersOf (filters), bands))
+    if (! ThreeBandSplitter::split (source, filtersOf (filters), bands, followers))
         for (auto& band : bands)
             SampleGuard::zeroNonFinite (band);
 }
@@ -355,6 +447,17 @@ void BaseAudioProcessor::updateParameters (int numSamples)
     setCutoffs (bandFilters, f1, f2);
     crossoverCutoffs = { f1, f2 };
 
+    for (auto& g : bandGains)
+        g.setRampDurationSeconds (0.02);
+    inputGain.setRampDurationSeconds (0.02);
+    outputGain.setRampDurationSeconds (0.02);
+
+    inputGain.setGainLinear (inputGainLevel.toGain (masterInParam->get()));
+    outputGain.setGainLinear (outputGainLevel.toGain (masterOutParam->get()));
+}
+
+void BaseAudioProcessor::updateCompressors()
+{
     const bool masterBypass = isOn (masterBypassParam);
     const bool oversampling = isOn (oversamplingMasterParam) && (isOn (os4xMasterParam) || isOn (os8xMasterParam));
 
@@ -364,14 +467,6 @@ void BaseAudioProcessor::updateParameters (int numSamples)
         c.isBypassed.store (masterBypass || isOn (c.bypassParam), std::memory_order_relaxed);
         c.isOversampling.store (oversampling, std::memory_order_relaxed);
     }
-
-    for (auto& g : bandGains)
-        g.setRampDurationSeconds (0.02);
-    inputGain.setRampDurationSeconds (0.02);
-    outputGain.setRampDurationSeconds (0.02);
-
-    inputGain.setGainLinear (juce::Decibels::decibelsToGain (masterInParam->get()));
-    outputGain.setGainLinear (juce::Decibels::decibelsToGain (masterOutParam->get()));
 }
 
 double BaseAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioBufferFifo.h"
+#include "CachedDecibelGain.h"
 #include "CrossoverFilter.h"
 #include "LevelSlots.h"
 #include "SimpleCompressor.h"
@@ -140,10 +141,14 @@ public:
 
 private:
     void processPiece (juce::AudioBuffer<float>& main, juce::AudioBuffer<float>& sideChain, bool sideChainPresent);
+    /** The crossovers and the gain stages. */
     void updateParameters (int numSamples);
+    /** Each band compressor's settings, bypass and oversampling. */
+    void updateCompressors();
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,
-                         std::array<juce::AudioBuffer<float>, numBands>& bands);
+                         std::array<juce::AudioBuffer<float>, numBands>& bands,
+                         AutoTimeFollowers* followers);
     static ThreeBandSplitter::Filters filtersOf (CrossoverFilters& filters) noexcept;
     static void setCutoffs (CrossoverFilters& filters, float f1, float f2) noexcept;
     void resolveParameterPointers();
@@ -155,6 +160,10 @@ private:
     int namedOversamplingStages() const;
     bool hasOversamplingFactor (int multiplier) const;
     void installNamedOversamplers();
+
+    /** The gain stages' levels, converted once per change. */
+    std::array<CachedDecibelGain, numBands> bandGainLevels;
+    CachedDecibelGain inputGainLevel, outputGainLevel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessor)
 };

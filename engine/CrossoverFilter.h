@@ -110,22 +110,25 @@ public:
         // Without branches: at small block sizes this runs often enough that
         // mispredicted jumps on the states' values cost more than the block.
         for (auto* s : { &s1, &s2, &s3, &s4 })
-        {
             for (auto& element : *s)
-            {
-                const auto magnitude = std::abs (element);
-                const bool usable = magnitude <= std::numeric_limits<float>::max();
-                finite &= usable;
-#if JUCE_INTEL
-                // The framework's snap: |x| not above 1e-8 becomes zero.
-                element = (usable && magnitude > 1.0e-8f) ? element : 0.0f;
-#else
-                element = usable ? element : 0.0f;
-#endif
-            }
-        }
+                element = snapped (element, finite);
 
         return finite;
+    }
+
+    /** One state value as snapToZero leaves it; finite becomes false when
+        the value was not finite. */
+    static float snapped (float element, bool& finite) noexcept
+    {
+        const auto magnitude = std::abs (element);
+        const bool usable = magnitude <= std::numeric_limits<float>::max();
+        finite &= usable;
+#if JUCE_INTEL
+        // The framework's snap: |x| not above 1e-8 becomes zero.
+        return (usable && magnitude > 1.0e-8f) ? element : 0.0f;
+#else
+        return usable ? element : 0.0f;
+#endif
     }
 
     /** Coefficients and per-channel state, for block kernels that run several

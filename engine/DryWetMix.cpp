@@ -1,5 +1,9 @@
 #include "DryWetMix.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 DryWetMix::DryWetMix (int maximumWetLatencyInSamplesIn)
     : dryDelayLine (maximumWetLatencyInSamplesIn)
     , maximumWetLatencyInSamples (maximumWetLatencyInSamplesIn)
@@ -72,8 +76,59 @@ void DryWetMix::pushDrySamples (const juce::dsp::AudioBlock<const float> drySamp
     }
 }
 
+namespace
+{
+/** wet[i] = wet[i] * wetGain + dry[i] * dryGain: the framework's three passes
+    (scale the wet, scale the dry, add) in one, each sample's operations in
+    their order, so the result is the same to the bit. */
+void mixSteady (float* wet, const float* dry, float wetGain, float dryGain, int n) noexcept
+{
+    int i = 0;
+
+#if defined(__SSE2__)
+    const auto w = _mm_set1_ps (wetGain);
+    const auto d = _mm_set1_ps (dryGain);
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (wet + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (wet + i), w), _mm_mul_ps (_mm_loadu_ps (dry + i), d)));
+#endif
+
+    for (; i < n; ++i)
+    {
+        const auto scaledWet = wet[i] * wetGain;
+        const auto scaledDry = dry[i] * dryGain;
+        wet[i] = scaledWet + scaledDry;
+    }
+}
+} // namespace
+
 void DryWetMix::mixWetSamples (juce::dsp::AudioBlock<float> inOutBlock)
 {
+    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
+    {
+        // Both gains stand still, as they nearly always do.
+        const auto wetGain = wetVolume.getTargetValue();
+        const auto dryGain = dryVolume.getTargetValue();
+        auto offset = 0;
+
+        for (const auto& range : fifo.read ((int) inOutBlock.getNumSamples()))
+        {
+            if (range.getLength() == 0)
+                continue;
+
+            for (size_t ch = 0; ch < inOutBlock.getNumChannels(); ++ch)
+                mixSteady (inOutBlock.getChannelPointer (ch) + offset, bufferDry.getReadPointer ((int) ch, range.getStart()), wetGain, dryGain, range.getLength());
+
+            offset += range.getLength();
+        }
+
+        // Wet samples without dry ones (never, while every block's dry
+        // samples are pushed first) are scaled all the same.
+        if ((size_t) offset < inOutBlock.getNumSamples())
+            inOutBlock.getSubBlock ((size_t) offset).multiplyBy (wetGain);
+
+        return;
+    }
+
     inOutBlock.multiplyBy (wetVolume);
 
     jassert (inOutBlock.getNumSamples() <= (size_t) fifo.getNumReadable());

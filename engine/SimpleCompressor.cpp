@@ -63,6 +63,23 @@ struct SaturationCurve
     float inputGain, k, onePlusK, outputGain;
 };
 
+/** detector[i] = max (|a[i]|, |b[i]|) in one pass, as the framework's abs,
+    abs and max compute it in three: maxps (|a|, |b|) on groups of four from
+    the start, jmax (|a|, |b|) on the rest (the two differ only for a NaN). */
+void peakOfTwo (float* detector, const float* a, const float* b, int n) noexcept
+{
+    int i = 0;
+
+#if defined(__SSE2__)
+    const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (detector + i, _mm_max_ps (_mm_and_ps (_mm_loadu_ps (a + i), absMask), _mm_and_ps (_mm_loadu_ps (b + i), absMask)));
+#endif
+
+    for (; i < n; ++i)
+        detector[i] = juce::jmax (std::abs (a[i]), std::abs (b[i]));
+}
+
 constexpr float kneeWidthDb = 18.0f;
 constexpr int maximumWetLatency = 20;
 } // namespace
@@ -321,11 +338,18 @@ SimpleCompressor::Run SimpleCompressor::detect (const juce::dsp::AudioBlock<floa
     // 4. Detector: per sample the largest absolute value over the channels.
     auto* detector = detectorBuffer.getWritePointer (0);
     auto* scratch = detectorBuffer.getWritePointer (1);
-    juce::FloatVectorOperations::abs (detector, block.getChannelPointer (0), n);
-    for (size_t ch = 1; ch < numChannels; ++ch)
+    if (numChannels == 2)
     {
-        juce::FloatVectorOperations::abs (scratch, block.getChannelPointer (ch), n);
-        juce::FloatVectorOperations::max (detector, detector, scratch, n);
+        peakOfTwo (detector, block.getChannelPointer (0), block.getChannelPointer (1), n);
+    }
+    else
+    {
+        juce::FloatVectorOperations::abs (detector, block.getChannelPointer (0), n);
+        for (size_t ch = 1; ch < numChannels; ++ch)
+        {
+            juce::FloatVectorOperations::abs (scratch, block.getChannelPointer (ch), n);
+            juce::FloatVectorOperations::max (detector, detector, scratch, n);
+        }
     }
 
     Run run;

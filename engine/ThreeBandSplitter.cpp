@@ -1,14 +1,17 @@
 #include "ThreeBandSplitter.h"
+#include "AutoTimeFollowers.h"
 #include "FloatEquality.h"
+
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #if defined(__GNUC__)
-#define WENDREL_LAMBDA_INLINE __attribute__ ((always_inline))
+#define WENDREL_ALWAYS_INLINE __attribute__ ((always_inline))
 #else
-#define WENDREL_LAMBDA_INLINE
+#define WENDREL_ALWAYS_INLINE
 #endif
 
 namespace
@@ -86,6 +89,17 @@ void storeLanes (const Lanes& l, CrossoverFilter& a, CrossoverFilter& b, std::ve
     (b.*wb)[1] = z2[3];
 }
 
+/** CrossoverFilter::snapToZero on four lanes of state, as its scalar
+    snapped computes it for one; usable loses the lanes that were not finite. */
+__m128 snapLanes (__m128 z, __m128& usable) noexcept
+{
+    static_assert (JUCE_INTEL, "the vector snap is the one for Intel");
+    const auto magnitude = _mm_and_ps (z, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+    const auto finite = _mm_cmple_ps (magnitude, _mm_set1_ps (std::numeric_limits<float>::max()));
+    usable = _mm_and_ps (usable, finite);
+    return _mm_and_ps (z, _mm_and_ps (finite, _mm_cmpgt_ps (magnitude, _mm_set1_ps (1.0e-8f))));
+}
+
 /** One stereo split in flight: its buffers, its filters and their lanes. */
 struct SplitJob
 {
@@ -94,6 +108,8 @@ struct SplitJob
     ThreeBandSplitter::Filters* f;
     Lanes l1, l2, l3, l4;
     __m128 r2, in2, in3, in4;
+    /** Whether every filter's state was finite at the end (before its snap). */
+    bool finite = true;
 };
 
 /** The whole split of a stereo block in one pass. Four levels of sections,
@@ -106,117 +122,175 @@ struct SplitJob
         step are independent of each other and overlap in the pipeline.
 
         Each level's recursion is a long chain of dependent operations that
-        leaves most of the core idle; with numJobs = 2 a second, independent
-        split (the side chain's) runs in the same loop and fills that time. */
+        leaves most of the core idle; a second, independent split (the side
+        chain's) or other per-sample recursions can run in the same loop and
+        fill that time.
+
+        loadJob puts a job's filters into its lanes, splitStep runs step t,
+        masked in the first and last three steps, where some levels are
+        outside the block, and storeJob puts the lanes back. */
+void loadJob (SplitJob& j) noexcept
+{
+    using F = CrossoverFilter;
+    auto& f = *j.f;
+    j.l1 = makeLanes (f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+    j.l2 = makeLanes (f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+    j.l3 = makeLanes (f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+    j.l4 = makeLanes (f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+    j.r2 = _mm_set1_ps (f.AP2.getR2());
+    j.in2 = j.in3 = j.in4 = _mm_setzero_ps();
+}
+
+template <bool masked>
+WENDREL_ALWAYS_INLINE inline void splitStep (SplitJob& j, int t, int n) noexcept
+{
+    __m128 m1 {}, m2 {}, m3 {}, m4 {};
+
+    if constexpr (masked)
+    {
+        auto inside = [n] (int i)
+        { return i >= 0 && i < n; };
+        m1 = laneMask (inside (t), inside (t), inside (t), inside (t));
+        m2 = laneMask (inside (t - 1), inside (t - 1), inside (t - 1), inside (t - 1));
+        m3 = laneMask (inside (t - 2), inside (t - 2), inside (t - 2), inside (t - 2));
+        m4 = laneMask (inside (t - 3), inside (t - 3), inside (t - 3), inside (t - 3));
+    }
+
+    const auto x = (! masked || t < n) ? _mm_setr_ps (j.in[0][t], j.in[1][t], j.in[0][t], j.in[1][t]) : _mm_setzero_ps();
+
+    __m128 yH1, yB1, yL1, yH2, yB2, yL2, yH3, yB3, yL3, yH4, yB4, yL4;
+    j.l4.template tick<masked> (j.in4, m4, yH4, yB4, yL4);
+    j.l3.template tick<masked> (j.in3, m3, yH3, yB3, yL3);
+    j.l2.template tick<masked> (j.in2, m2, yH2, yB2, yL2);
+    j.l1.template tick<masked> (x, m1, yH1, yB1, yL1);
+
+    // The all-pass output of AP2: yL - R2 * yB + yH.
+    const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (j.r2, yB3)), yH3);
+
+    if (! masked || (t - 3 >= 0 && t - 3 < n))
+    {
+        alignas (16) float lo[4], hi[4];
+        _mm_store_ps (lo, yL4);
+        _mm_store_ps (hi, yH4);
+        j.mid[0][t - 3] = lo[0];
+        j.mid[1][t - 3] = lo[1];
+        j.high[0][t - 3] = hi[2];
+        j.high[1][t - 3] = hi[3];
+    }
+
+    if (! masked || (t - 2 >= 0 && t - 2 < n))
+    {
+        alignas (16) float a[4];
+        _mm_store_ps (a, ap);
+        j.low[0][t - 2] = a[0];
+        j.low[1][t - 2] = a[1];
+    }
+
+    // Next step's inputs: LP2/HP2's second sections take the shared
+    // section's low and high outputs; AP2 takes LP1's low output and
+    // the shared f2 section HP1's high output; LP1/HP1's second sections
+    // take the shared f1 section's low and high outputs.
+    j.in4 = _mm_shuffle_ps (yL3, yH3, _MM_SHUFFLE (3, 2, 3, 2));
+    j.in3 = _mm_shuffle_ps (yL2, yH2, _MM_SHUFFLE (3, 2, 1, 0));
+    j.in2 = _mm_movelh_ps (yL1, yH1);
+}
+
+void storeJob (SplitJob& j) noexcept
+{
+    using F = CrossoverFilter;
+    auto& f = *j.f;
+
+    // Every filter snaps its tiny states to zero after its block; the states
+    // are snapped here in their lanes, before they are stored. Only AP2's
+    // second section, which the all-pass never runs, is snapped on its own.
+    auto usable = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+    for (auto* l : { &j.l1, &j.l2, &j.l3, &j.l4 })
+    {
+        l->z1 = snapLanes (l->z1, usable);
+        l->z2 = snapLanes (l->z2, usable);
+    }
+
+    bool finite = _mm_movemask_ps (usable) == 0xf;
+    for (auto* s : { &f.AP2.s3, &f.AP2.s4 })
+        for (auto& element : *s)
+            element = CrossoverFilter::snapped (element, finite);
+    j.finite = finite;
+
+    storeLanes (j.l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        f.HP1.s1[ch] = f.LP1.s1[ch];
+        f.HP1.s2[ch] = f.LP1.s2[ch];
+    }
+    storeLanes (j.l2, f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
+    storeLanes (j.l3, f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        f.HP2.s1[ch] = f.LP2.s1[ch];
+        f.HP2.s2[ch] = f.LP2.s2[ch];
+    }
+    storeLanes (j.l4, f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+}
+
 template <int numJobs>
 void splitStereo (SplitJob* jobs, int n) noexcept
 {
-    using F = CrossoverFilter;
-
-    for (int k = 0; k < numJobs; ++k)
-    {
-        auto& j = jobs[k];
-        auto& f = *j.f;
-        j.l1 = makeLanes (f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
-        j.l2 = makeLanes (f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
-        j.l3 = makeLanes (f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
-        j.l4 = makeLanes (f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
-        j.r2 = _mm_set1_ps (f.AP2.getR2());
-        j.in2 = j.in3 = j.in4 = _mm_setzero_ps();
-    }
-
-    // Inlined, so each job's lanes stay in registers across the loop.
-    auto step = [n] (SplitJob& j, int t, auto maskedTag) noexcept WENDREL_LAMBDA_INLINE
-    {
-        constexpr bool masked = decltype (maskedTag)::value;
-        __m128 m1 {}, m2 {}, m3 {}, m4 {};
-
-        if constexpr (masked)
-        {
-            auto inside = [n] (int i)
-            { return i >= 0 && i < n; };
-            m1 = laneMask (inside (t), inside (t), inside (t), inside (t));
-            m2 = laneMask (inside (t - 1), inside (t - 1), inside (t - 1), inside (t - 1));
-            m3 = laneMask (inside (t - 2), inside (t - 2), inside (t - 2), inside (t - 2));
-            m4 = laneMask (inside (t - 3), inside (t - 3), inside (t - 3), inside (t - 3));
-        }
-
-        const auto x = (! masked || t < n) ? _mm_setr_ps (j.in[0][t], j.in[1][t], j.in[0][t], j.in[1][t]) : _mm_setzero_ps();
-
-        __m128 yH1, yB1, yL1, yH2, yB2, yL2, yH3, yB3, yL3, yH4, yB4, yL4;
-        j.l4.template tick<masked> (j.in4, m4, yH4, yB4, yL4);
-        j.l3.template tick<masked> (j.in3, m3, yH3, yB3, yL3);
-        j.l2.template tick<masked> (j.in2, m2, yH2, yB2, yL2);
-        j.l1.template tick<masked> (x, m1, yH1, yB1, yL1);
-
-        // The all-pass output of AP2: yL - R2 * yB + yH.
-        const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (j.r2, yB3)), yH3);
-
-        if (! masked || (t - 3 >= 0 && t - 3 < n))
-        {
-            alignas (16) float lo[4], hi[4];
-            _mm_store_ps (lo, yL4);
-            _mm_store_ps (hi, yH4);
-            j.mid[0][t - 3] = lo[0];
-            j.mid[1][t - 3] = lo[1];
-            j.high[0][t - 3] = hi[2];
-            j.high[1][t - 3] = hi[3];
-        }
-
-        if (! masked || (t - 2 >= 0 && t - 2 < n))
-        {
-            alignas (16) float a[4];
-            _mm_store_ps (a, ap);
-            j.low[0][t - 2] = a[0];
-            j.low[1][t - 2] = a[1];
-        }
-
-        // Next step's inputs: LP2/HP2's second sections take the shared
-        // section's low and high outputs; AP2 takes LP1's low output and
-        // the shared f2 section HP1's high output; LP1/HP1's second sections
-        // take the shared f1 section's low and high outputs.
-        j.in4 = _mm_shuffle_ps (yL3, yH3, _MM_SHUFFLE (3, 2, 3, 2));
-        j.in3 = _mm_shuffle_ps (yL2, yH2, _MM_SHUFFLE (3, 2, 1, 0));
-        j.in2 = _mm_movelh_ps (yL1, yH1);
-    };
-
     // The jobs' lanes live in locals through the loop, where the compiler can
     // keep them in registers.
     SplitJob local[(size_t) numJobs];
     for (int k = 0; k < numJobs; ++k)
+    {
+        loadJob (jobs[k]);
         local[k] = jobs[k];
+    }
 
     int t = 0;
     for (; t < 3; ++t)
         for (int k = 0; k < numJobs; ++k)
-            step (local[k], t, std::true_type {});
+            splitStep<true> (local[k], t, n);
     for (; t < n; ++t)
         for (int k = 0; k < numJobs; ++k)
-            step (local[k], t, std::false_type {});
+            splitStep<false> (local[k], t, n);
     for (; t < n + 3; ++t)
         for (int k = 0; k < numJobs; ++k)
-            step (local[k], t, std::true_type {});
+            splitStep<true> (local[k], t, n);
 
     for (int k = 0; k < numJobs; ++k)
     {
-        auto& j = local[k];
-        auto& f = *j.f;
-        storeLanes (j.l1, f.LP1, f.LP1, &F::s1, &F::s1, &F::s2, &F::s2);
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            f.HP1.s1[ch] = f.LP1.s1[ch];
-            f.HP1.s2[ch] = f.LP1.s2[ch];
-        }
-        storeLanes (j.l2, f.LP1, f.HP1, &F::s3, &F::s3, &F::s4, &F::s4);
-        storeLanes (j.l3, f.AP2, f.LP2, &F::s1, &F::s1, &F::s2, &F::s2);
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            f.HP2.s1[ch] = f.LP2.s1[ch];
-            f.HP2.s2[ch] = f.LP2.s2[ch];
-        }
-        storeLanes (j.l4, f.LP2, f.HP2, &F::s3, &F::s3, &F::s4, &F::s4);
+        storeJob (local[k]);
+        jobs[k].finite = local[k].finite;
     }
 }
+
+#if WENDREL_AVX2_KERNELS
+/** splitStereo of one job with the automatic-time followers of the bands in
+    the same loop, a sample of theirs in each step within the block. */
+WENDREL_TARGET_AVX2 void splitStereoFollowing (SplitJob& job, int n, AutoTimeFollowers& followers) noexcept
+{
+    loadJob (job);
+    auto local = job;
+    auto lanes = followers.load();
+
+    int t = 0;
+    for (; t < 3; ++t)
+    {
+        splitStep<true> (local, t, n);
+        if (t < n)
+            lanes.step (followers.samplesAt (t));
+    }
+    for (; t < n; ++t)
+    {
+        splitStep<false> (local, t, n);
+        lanes.step (followers.samplesAt (t));
+    }
+    for (; t < n + 3; ++t)
+        splitStep<true> (local, t, n);
+
+    storeJob (local);
+    job.finite = local.finite;
+    followers.finish (lanes);
+}
+#endif
 
 /** Sizes the bands within the storage prepareToPlay allocated, as makeCopyOf
         would, and points a job at them. */
@@ -269,7 +343,8 @@ bool ThreeBandSplitter::canSplitInOnePass (const juce::AudioBuffer<float>& sourc
 
 bool ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
                                Filters f,
-                               std::array<juce::AudioBuffer<float>, 3>& bands)
+                               std::array<juce::AudioBuffer<float>, 3>& bands,
+                               AutoTimeFollowers* followers)
 {
 #if defined(__SSE2__)
     if (canSplitInOnePass (source, f))
@@ -277,12 +352,23 @@ bool ThreeBandSplitter::split (const juce::AudioBuffer<float>& source,
         SplitJob job;
         prepareJob (job, source, f, bands);
 
-        if (source.getNumSamples() > 0)
-            splitStereo<1> (&job, source.getNumSamples());
+        if (source.getNumSamples() == 0)
+            return snapJob (f);
 
-        return snapJob (f);
+#if WENDREL_AVX2_KERNELS
+        if (followers != nullptr && followers->getNumSamples() == source.getNumSamples())
+        {
+            splitStereoFollowing (job, source.getNumSamples(), *followers);
+            return job.finite;
+        }
+#endif
+
+        splitStereo<1> (&job, source.getNumSamples());
+        return job.finite;
     }
 #endif
+
+    juce::ignoreUnused (followers);
 
     return splitSequentially (source, f, bands);
 }
@@ -304,11 +390,16 @@ void ThreeBandSplitter::splitTwo (const juce::AudioBuffer<float>& sourceA,
         prepareJob (jobs[0], sourceA, filtersA, bandsA);
         prepareJob (jobs[1], sourceB, filtersB, bandsB);
 
-        if (sourceA.getNumSamples() > 0)
-            splitStereo<2> (jobs, sourceA.getNumSamples());
+        if (sourceA.getNumSamples() == 0)
+        {
+            finiteA = snapJob (filtersA);
+            finiteB = snapJob (filtersB);
+            return;
+        }
 
-        finiteA = snapJob (filtersA);
-        finiteB = snapJob (filtersB);
+        splitStereo<2> (jobs, sourceA.getNumSamples());
+        finiteA = jobs[0].finite;
+        finiteB = jobs[1].finite;
         return;
     }
 #endif

@@ -2,6 +2,8 @@
 
 #include "CrossoverFilter.h"
 
+class AutoTimeFollowers;
+
 #include <array>
 
 /** Splits a block into low, mid and high bands with five crossover filters:
@@ -30,10 +32,15 @@ public:
         the bands may then hold non-finite samples, and the filters have been
         set back to rest. With finite states at the end the bands are finite
         too: a non-finite output feeds back into the state, where it stays
-        until the block ends. */
+        until the block ends.
+
+        Where the split runs in one pass and the followers' signals are as
+        long as the block, the followers are run in the same loop (see
+        AutoTimeFollowers); otherwise they are left as they were begun. */
     static bool split (const juce::AudioBuffer<float>& source,
                        Filters filters,
-                       std::array<juce::AudioBuffer<float>, 3>& bands);
+                       std::array<juce::AudioBuffer<float>, 3>& bands,
+                       AutoTimeFollowers* followers = nullptr);
 
     /** Two independent splits of blocks of the same length (the main input
         and the side chain) in one pass, so each fills the time the other's
