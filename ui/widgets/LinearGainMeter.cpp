@@ -122,8 +122,9 @@ void LinearGainMeter::paint (juce::Graphics& g)
 
     const juce::ColourGradient gradient (barColour.brighter (0.2f), 0.0f, h, barColour.darker (0.3f), 0.0f, 0.0f, false);
 
-    g.setColour (backgroundColour.darker (0.5f));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 0.0f);
+    // Every pixel, up to the last column and row: the bar is opaque, so
+    // nothing beneath is drawn to cover what a shape's edge would miss.
+    g.fillAll (backgroundColour.darker (0.5f));
 
     const float barHeight = juce::jmax (0.0f, getBarHeight());
     g.setGradientFill (gradient);
