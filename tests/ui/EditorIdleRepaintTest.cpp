@@ -103,6 +103,9 @@ class EditorIdleRepaint : public ScriptedEditorSession
 protected:
     void open (int width, int height)
     {
+        if (underThreadSanitizer)
+            GTEST_SKIP() << "single-threaded: nothing for ThreadSanitizer to find";
+
         startSession (width, height);
         if (HasFatalFailure())
             return;
@@ -206,7 +209,8 @@ protected:
     {
         SCOPED_TRACE ("editor at " + std::to_string (width) + "x" + std::to_string (height) + ", audio seed " + std::to_string (audioSeed));
         open (width, height);
-        ASSERT_FALSE (HasFatalFailure());
+        if (HasFatalFailure() || IsSkipped())
+            return;
 
         int t = 0;
         audio.mainGain = 1.0f;
@@ -250,7 +254,8 @@ TEST_F (EditorIdleRepaint, NothingIsRepaintedOnceTheMetersRestInSilenceAtSmalles
 TEST_F (EditorIdleRepaint, NothingIsRepaintedWithTheTransportStopped)
 {
     open (1000, 700);
-    ASSERT_FALSE (HasFatalFailure());
+    if (HasFatalFailure() || IsSkipped())
+        return;
 
     int t = 0;
     for (; t < settlingTicks; ++t)

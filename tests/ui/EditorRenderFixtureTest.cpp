@@ -29,20 +29,6 @@
 
 namespace
 {
-// Everything here runs on one thread, so ThreadSanitizer has nothing to look
-// at, while its instrumented renders of every tick take minutes (AddressSanitizer
-// still runs the script).
-#if defined(__SANITIZE_THREAD__)
-constexpr bool underThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool underThreadSanitizer = true;
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
 
 /** The ticks whose renders are compared with the recorded ones. */
 const std::vector<int> checkedTicks {

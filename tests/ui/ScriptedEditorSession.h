@@ -7,6 +7,21 @@
 #include <functional>
 #include <vector>
 
+// A scripted session runs on one thread, so ThreadSanitizer has nothing to
+// look at, while its instrumented renders of every tick take minutes
+// (AddressSanitizer still runs the script).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
 /** A scripted session with the editor, for tests that look at what it shows
     tick by tick: seeded drum-like audio at changing levels with stretches of
     silence, a side-chain switched on for the mid band, the low band soloed
