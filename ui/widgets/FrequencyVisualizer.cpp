@@ -187,9 +187,10 @@ void FrequencyVisualizer::refresh()
 
         const auto x0 = (int) std::floor (left[band]) - 3;
         const auto x1 = (int) std::ceil (right[band]) + 3;
-        const auto top = (int) std::floor (juce::jlimit (-10.0f, (float) h + 10.0f, y0)) - 3;
-        const auto bottom = (int) std::ceil (juce::jlimit (-10.0f, (float) h + 10.0f, y1)) + 3;
-        repaint (x0, top, x1 - x0, bottom - top);
+        // The whole height of the column: the level labels reach well below
+        // the line they are placed on.
+        juce::ignoreUnused (y0, y1);
+        repaint (x0, 0, x1 - x0, h);
     };
 
     for (int b = 0; b < 3; ++b)

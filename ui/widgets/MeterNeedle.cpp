@@ -21,6 +21,13 @@ float finiteReduction (float db)
 
     return db < 0.0f ? lowestReduction : 0.0f;
 }
+/** The reduction as drawn: on the scale, in steps of 1/1024 dB (far below a
+    pixel's movement), so that a reduction still creeping towards zero in
+    silence neither moves the needle nor asks for a repaint. */
+float shownReduction (float db)
+{
+    return std::round (juce::jmax (finiteReduction (db), lowestReduction) * 1024.0f) / 1024.0f;
+}
 } // namespace
 
 MeterNeedle::MeterNeedle()
@@ -77,8 +84,8 @@ void MeterNeedle::timerCallback()
 
 MeterNeedle::Shown MeterNeedle::current() const
 {
-    return { juce::jmax (finiteReduction (reductionLevel), lowestReduction),
-             juce::jmax (finiteReduction (peakReduction), lowestReduction),
+    return { shownReduction (reductionLevel),
+             shownReduction (peakReduction),
              needleColour,
              needleBounds };
 }
@@ -153,8 +160,8 @@ juce::Point<float> MeterNeedle::shadowOffsetFor (float db)
 
 void MeterNeedle::paint (juce::Graphics& g)
 {
-    const auto reduction = juce::jmax (finiteReduction (reductionLevel), lowestReduction);
-    const auto peak = juce::jmax (finiteReduction (peakReduction), lowestReduction);
+    const auto reduction = shownReduction (reductionLevel);
+    const auto peak = shownReduction (peakReduction);
 
     const auto pivot = getPivot();
     const auto tip = tipFor (reduction);
