@@ -19,6 +19,16 @@ BandParameters::BandParameters (std::unique_ptr<juce::Drawable> bandPicture)
 
     setUpLabels();
 
+    // The meter's lower layer holds the face beneath it, so that its picture
+    // blends onto the same pixels as when drawn straight onto the panel.
+    vuMeter.paintBackdrop = [this] (juce::Graphics& g)
+    { paintBackground (g); };
+
+    showLevelReadout();
+    showMixReadout();
+    bandLevelMeter.bar.onPeakChanged = [this]
+    { showLevelReadout(); };
+
     // Every toggle is still off here; the editor's attachments bring them to
     // their parameter values afterwards, and each change calls this again.
     buttonClicked (nullptr);
@@ -108,6 +118,8 @@ void BandParameters::setUpLabels()
 
 void BandParameters::buttonClicked (juce::Button*)
 {
+    followAutoMakeup();
+
     // A bypassed band keeps its panel as it was; turning Bypass off applies
     // whatever changed in the meantime, since that change also lands here.
     if (bypassButton.getToggleState())
@@ -135,7 +147,7 @@ void BandParameters::sliderValueChanged (juce::Slider* slider)
     else if (slider == &releaseSlider)
         refreshValueDisplay (releaseDisplay, releaseSlider);
     else if (slider == &mixSlider)
-        mixReadout.repaint(); // paint writes the new percentage
+        showMixReadout();
     else if (slider == &syncChoiceSlider)
     {
         syncDisplay.noteIndex = (float) syncChoiceSlider.getValue();
@@ -155,15 +167,33 @@ void BandParameters::refreshValueDisplay (ValueDisplayScreen& display, juce::Sli
 void BandParameters::setMeterLevel (float levelDb)
 {
     bandLevelMeter.setLevel (levelDb);
+    showLevelReadout();
+}
+
+void BandParameters::followAutoMakeup()
+{
+    // Setting the value the knob already has changes and repaints nothing.
+    if (autoButton.getToggleState())
+        outputSlider.setValue (autoMakeupDb, juce::sendNotificationAsync);
+}
+
+void BandParameters::showLevelReadout()
+{
+    levelReadout.setText (juce::String ((int) bandLevelMeter.bar.peakLevel) + " dB", juce::dontSendNotification);
+}
+
+void BandParameters::showMixReadout()
+{
+    mixReadout.setText (juce::String (mixSlider.getValue() * 100.0) + "%", juce::dontSendNotification);
 }
 
 void BandParameters::paint (juce::Graphics& g)
 {
-    // The make-up knob follows the estimate while "Auto" is on; repainting the
-    // knob is what refreshes it.
-    if (autoButton.getToggleState())
-        outputSlider.setValue (autoMakeupDb, juce::sendNotificationAsync);
+    paintBackground (g);
+}
 
+void BandParameters::paintBackground (juce::Graphics& g)
+{
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
@@ -182,7 +212,4 @@ void BandParameters::paint (juce::Graphics& g)
     const auto makeup = makeupLabel.getBounds().toFloat();
     const auto ty = threshold.getY() + 9.0f;
     g.drawLine (juce::Line<float> (threshold.getRight() + 5.0f, ty, makeup.getX() - 5.0f, ty), 1.0f);
-
-    mixReadout.setText (juce::String (mixSlider.getValue() * 100.0) + "%", juce::dontSendNotification);
-    levelReadout.setText (juce::String ((int) bandLevelMeter.bar.peakLevel) + " dB", juce::dontSendNotification);
 }

@@ -46,6 +46,10 @@ public:
     /** The band's smoothed level in dB, for the small meter. */
     void setMeterLevel (float levelDb);
 
+    /** While "Auto" is on the make-up knob shows `autoMakeupDb`; the editor's
+        timer calls this after writing a new estimate. */
+    void followAutoMakeup();
+
     VUMeterBG vuMeter;
 
     juce::Slider thresholdSlider;
@@ -101,6 +105,14 @@ public:
     float autoMakeupDb = 0.0f;
 
 private:
+    /** The panel's face: everything it draws itself, under its children. */
+    void paintBackground (juce::Graphics& g);
+
+    /** The read-outs' texts: the small meter's held peak and the Mix value.
+        A label repaints itself only when its text changes. */
+    void showLevelReadout();
+    void showMixReadout();
+
     void setUpSliders();
     void setUpButtons();
     void setUpLabels();

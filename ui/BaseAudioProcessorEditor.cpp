@@ -101,11 +101,21 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
     // Applying the limits resizes the still empty editor to the minimum at once.
     setResizeLimits (750, 525, editorWidth, editorHeight);
     setSize ((int) (editorWidth * scale), (int) (editorHeight * scale));
+
+    crossoverUpdate.run = [this]
+    {
+        clampCrossovers();
+        frequencyVisualizer.refresh();
+    };
+
+    // The band display shows the crossovers in order from the start.
+    crossoverUpdate.run();
 }
 
 BaseAudioProcessorEditor::~BaseAudioProcessorEditor()
 {
     stopTimer();
+    crossoverUpdate.cancelPendingUpdate();
 
     for (auto* button : buttons)
         button->setLookAndFeel (nullptr);

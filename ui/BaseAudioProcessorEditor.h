@@ -53,7 +53,8 @@ public:
     void updateBandStates();
     void setBandEnabled (BandParameters& band, bool enabled);
 
-    /** Keeps the two crossover frequencies in order; runs first in every paint. */
+    /** Keeps the two crossover frequencies in order and hands them to the band
+        display; runs after every metering tick. */
     void clampCrossovers();
 
     /** The stored scale factor as the editor uses it: anything that is not a
@@ -135,6 +136,18 @@ public:
     PerBand<ButtonAttachment> syncReleaseAttachments, autoMakeupAttachments, sidechainAttachments;
     std::unique_ptr<ButtonAttachment> autoGainAttachment, oversamplingAttachment;
     std::unique_ptr<ButtonAttachment> os4xAttachment, os8xAttachment, masterBypassAttachment;
+
+    /** Runs a function once the messages already queued have been delivered. */
+    struct AfterQueuedMessages : public juce::AsyncUpdater
+    {
+        std::function<void()> run;
+        void handleAsyncUpdate() override { run(); }
+    };
+
+    /** Orders the crossovers and refreshes the band display after the metering
+        tick, once the sliders' pending updates (a drag's new value) have reached
+        their parameters; ordering them earlier would put a dragged slider back. */
+    AfterQueuedMessages crossoverUpdate;
 
 private:
     void createAttachments();

@@ -2,7 +2,7 @@
 #include "ui/BandDisplayDrag.h"
 
 // Dragging the crossover and threshold lines of the band display, the 0 dB snap
-// of the gain knobs, and keeping the crossovers in order before each paint.
+// of the gain knobs, and keeping the crossovers in order as they are shown.
 void BaseAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     using BandDisplayDrag::Target;
@@ -63,7 +63,9 @@ void BaseAudioProcessorEditor::mouseDrag (const juce::MouseEvent& event)
                 knob->setValue (0.0, juce::sendNotificationAsync);
     }
 
-    repaint();
+    // The knobs repaint themselves. The new values reach the parameters
+    // through the sliders' asynchronous updates; the next metering tick puts
+    // them in order and shows them on the band display.
 }
 
 void BaseAudioProcessorEditor::mouseUp (const juce::MouseEvent&)

@@ -95,8 +95,6 @@ void BaseAudioProcessorEditor::resized()
 
 void BaseAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    clampCrossovers();
-
     const int w = getWidth();
     const int h = getHeight();
 

@@ -60,25 +60,26 @@ void BaseAudioProcessorEditor::timerCallback()
     {
         const bool listensToSideChain = p.compressors[(size_t) b].sidechainParam->get();
         frequencyVisualizer.bandLevels[b] = listensToSideChain ? v[MeterSlot::sideChainBand (b)] : v[MeterSlot::band (b)];
-        frequencyVisualizer.repaint();
     }
 
     for (int b = 0; b < 3; ++b)
     {
         auto& compressor = p.compressors[(size_t) b];
         if (! compressor.isBypassed.load (std::memory_order_relaxed))
-        {
             panels[(size_t) b]->autoMakeupDb = compressor.computeAutoMakeup();
-            panels[(size_t) b]->outputSlider.repaint();
-        }
     }
 
+    // A bypassed band's knob keeps showing its last estimate.
+    for (auto* panel : panels)
+        panel->followAutoMakeup();
+
     for (int b = 0; b < 3; ++b)
-        panels[(size_t) b]->vuMeter.needle.reductionLevel = gainReductionValues[(size_t) b];
+        panels[(size_t) b]->vuMeter.needle.reductionLevel = gainReductionValues[(size_t) b]; // shown at the needle's own tick
 
     for (int b = 0; b < 3; ++b)
         frequencyVisualizer.thresholds[b] = (float) panels[(size_t) b]->thresholdSlider.getValue();
 
-    for (auto* panel : panels)
-        panel->levelReadout.repaint();
+    // The crossovers may have moved (a host's automation, a drag): the display
+    // gets them in order, then repaints whatever it shows that changed.
+    crossoverUpdate.triggerAsyncUpdate();
 }

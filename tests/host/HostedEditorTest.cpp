@@ -1,29 +1,14 @@
 #include "support/HostedPlugin.h"
 #include "support/PinkNoise.h"
 #include "support/TestSeed.h"
+#include "support/XErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace
 {
-/** Hosts install an X error handler of their own; Xlib's default one ends
-    the process on any error. Without a window manager (as under Xvfb) some
-    window-manager atoms do not exist, and setting properties on them fails
-    harmlessly; this handler lets the test carry on, as a host would. */
-void tolerateXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*)
-                 { return 0; });
-}
-
 juce::String storedScale (const juce::File& settingsFile)
 {
     if (auto xml = juce::parseXML (settingsFile))

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WidgetTestSupport.h"
 
 namespace
 {
@@ -122,9 +123,18 @@ TEST (BandPanel, NewPanelShowsReleaseAndManualMakeupWithDriveDisabled)
     EXPECT_TRUE (panel->syncDisplay.showsNoteValue);
     EXPECT_FALSE (panel->releaseDisplay.showsNoteValue);
 
-    // Labels start with their names as text.
+    // Captions start with their names as text; the read-outs show their
+    // values from the start (no peak yet, Mix at its knob's start).
     for (auto* label : panel->labels)
-        EXPECT_EQ (label->getText(), label->getName());
+    {
+        if (label != &panel->levelReadout && label != &panel->mixReadout)
+        {
+            EXPECT_EQ (label->getText(), label->getName());
+        }
+    }
+
+    EXPECT_EQ (panel->levelReadout.getText(), "-60 dB");
+    EXPECT_EQ (panel->mixReadout.getText(), "0%");
 }
 
 class BandPanelInEditor : public EditorFixture
@@ -212,12 +222,14 @@ TEST_F (BandPanelInEditor, ReadOutTexts)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.level);
-        p.bandLevelMeter.bar.peakLevel = c.peakDb;
         setParam (ParamKey::mixLow, c.mix); // 0 to 1
 
-        juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
-        juce::Graphics g (image);
-        p.paint (g);
+        // The held peak is shown when a level arrives (or the peak moves), not
+        // by painting.
+        p.bandLevelMeter.bar.peakLevel = c.peakDb;
+        widgettest::render (p);
+        EXPECT_NE (p.levelReadout.getText(), c.level);
+        p.setMeterLevel (-60.0f);
 
         EXPECT_EQ (p.levelReadout.getText(), c.level);
         EXPECT_EQ (p.mixReadout.getText(), c.mixText);
@@ -249,7 +261,7 @@ TEST_F (BandPanelInEditor, ValueDisplaysShowTheListEntries)
     EXPECT_EQ (p.ratioDisplay.valueText, "untouched");
 }
 
-TEST_F (BandPanelInEditor, AutoMakeupKnobFollowsTheEstimateAtEachPaint)
+TEST_F (BandPanelInEditor, AutoMakeupKnobFollowsTheEstimateAtEachTick)
 {
     openEditor();
     auto& p = editor->lowBand;
@@ -257,9 +269,10 @@ TEST_F (BandPanelInEditor, AutoMakeupKnobFollowsTheEstimateAtEachPaint)
     setParam (ParamKey::autoMakeupLow, 1.0f);
     p.autoMakeupDb = 4.5f;
 
-    juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
-    juce::Graphics g (image);
-    p.paint (g);
+    // Painting leaves the knob alone; the metering tick moves it.
+    widgettest::render (p);
+    EXPECT_NEAR (p.outputSlider.getValue(), 0.0, 1e-3);
+    p.followAutoMakeup();
 
     EXPECT_NEAR (p.outputSlider.getValue(), 4.5, 1e-3);
 

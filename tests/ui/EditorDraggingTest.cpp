@@ -48,7 +48,10 @@ protected:
         editor paint (which paints the display and so stores its lines). */
     void paintEditor()
     {
+        // A metering tick, with the crossovers put in order at once rather
+        // than after the messages already queued.
         editor->timerCallback();
+        editor->crossoverUpdate.handleUpdateNowIfNeeded();
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
@@ -398,7 +401,7 @@ TEST_F (EditorDragging, GainKnobsSnapToZeroWithinOneDecibel)
     }
 }
 
-TEST_F (EditorDragging, MasterBypassFreezesTheLinesAndKnobsButStillRepaints)
+TEST_F (EditorDragging, MasterBypassFreezesTheLinesAndKnobsAndRepaintsNothing)
 {
     auto& e = openEditorWithDisplay();
     setValue (ParamKey::masterBypass, 1.0f);
@@ -416,14 +419,14 @@ TEST_F (EditorDragging, MasterBypassFreezesTheLinesAndKnobsButStillRepaints)
     ASSERT_EQ (grabbed(), "low crossover");
     const int repaintsBefore = recorder->wholeRepaints;
     dragTo (xForLowDrag (1000.0f), 70.0f);
-    EXPECT_EQ (recorder->wholeRepaints, repaintsBefore + 1);
+    EXPECT_EQ (recorder->wholeRepaints, repaintsBefore); // nothing moved, nothing to redraw
     release();
 
     const auto& mid = display().midThresholdLine;
     press (mid.getPointAlongLineProportionally (0.5f).x, mid.getStartY());
     ASSERT_EQ (grabbed(), "mid threshold");
     dragTo (300.0f, 100.0f);
-    EXPECT_EQ (recorder->wholeRepaints, repaintsBefore + 2);
+    EXPECT_EQ (recorder->wholeRepaints, repaintsBefore);
     release();
 
     EXPECT_EQ (e.lowCrossoverSlider.getValue(), 500.0);

@@ -6,7 +6,7 @@ using BandDisplayDrag::Target;
 
 namespace
 {
-/** A painted 600 x 142 display: the lines exist only after a paint. */
+/** A shown 600 x 142 display: the lines exist only after a refresh. */
 struct Display
 {
     Display (float low, float high, float lowT = -60.0f, float midT = -60.0f, float highT = -60.0f)
@@ -17,6 +17,7 @@ struct Display
         display.thresholds[0] = lowT;
         display.thresholds[1] = midT;
         display.thresholds[2] = highT;
+        display.refresh();
         widgettest::render (display);
     }
 
@@ -76,7 +77,7 @@ TEST (WidgetBandDisplayDrag, PressOutsideTheDisplayGrabsNothing)
     EXPECT_EQ (d.pressAt (-2.0f, 40.0f), Target::none);
     EXPECT_EQ (d.pressAt (600.0f, 40.0f), Target::none);
 
-    // An unpainted display has all lines at the origin.
+    // A display never refreshed has all lines at the origin.
     FrequencyVisualizer unpainted;
     unpainted.setBounds (0, 0, 600, 142);
     EXPECT_EQ (BandDisplayDrag::findGrabTarget (unpainted, { 3.0f, 3.0f }), Target::lowCrossover);

@@ -19,7 +19,12 @@ struct PaintedDisplay
             threshold = -30.0f;
     }
 
-    juce::Image paint() { return widgettest::render (display); }
+    /** As the editor shows new values: refresh (which stores the lines), then paint. */
+    juce::Image paint()
+    {
+        display.refresh();
+        return widgettest::render (display);
+    }
 
     FrequencyVisualizer display;
 };
@@ -36,6 +41,14 @@ TEST (WidgetFrequencyVisualizer, ConstructedWithAxesAndColours)
     EXPECT_EQ (display.lowCrossoverFrequency, 0.0f);
     EXPECT_EQ (display.bandLevels[2], 0.0f);
     EXPECT_TRUE (display.lowCrossoverLine.getStart().isOrigin() && display.lowCrossoverLine.getEnd().isOrigin());
+
+    // Painting draws the values but stores nothing: the lines come from refresh().
+    display.setBounds (0, 0, 600, 142);
+    display.lowCrossoverFrequency = 200.0f;
+    widgettest::render (display);
+    EXPECT_TRUE (display.lowCrossoverLine.getStart().isOrigin());
+    display.refresh();
+    EXPECT_NEAR (display.lowCrossoverLine.getStartX(), FrequencyVisualizer::lowCrossoverToX (200.0f, 600), 1.0e-4f);
 }
 
 TEST (WidgetFrequencyVisualizer, CrossoverLinesAtTheEndsOfTheAxis)

@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "support/ImageHash.h"
 
 #include "ui/widgets/MeterNeedle.h"
 #include "ui/widgets/VUMeterBG.h"
@@ -42,14 +43,18 @@ TEST (WidgetMeterNeedle, ShadowOffsets)
     EXPECT_EQ (MeterNeedle::shadowOffsetFor (0.0f), juce::Point<float> (3.0f, -2.0f));
 }
 
-TEST (WidgetMeterNeedle, PaintClampsToTheScaleAndStoresTheClampedValues)
+TEST (WidgetMeterNeedle, DrawsClampedToTheScaleAndTheTickStoresTheClampedValues)
 {
     MeterNeedle needle;
     needle.setBounds (0, 0, 184, 122);
     needle.reductionLevel = -30.0f;
     needle.peakReduction = -25.0f;
 
+    // Painting changes nothing; the needle's tick keeps what it shows.
     const auto image = widgettest::render (needle);
+    EXPECT_EQ (needle.reductionLevel, -30.0f);
+    EXPECT_EQ (needle.peakReduction, -25.0f);
+    needle.timerCallback();
     EXPECT_EQ (needle.reductionLevel, -20.0f);
     EXPECT_EQ (needle.peakReduction, -20.0f);
 
@@ -138,13 +143,11 @@ TEST (WidgetMeterNeedle, NonFiniteReductionsHoldNoNonFinitePeak)
             n->timerCallback();
         }
 
-        // Drawn before the needle's own tick has seen the value.
-        needle.reductionLevel = c.value;
-        widgettest::render (needle);
-        EXPECT_EQ (needle.reductionLevel, c.shown);
-
+        // Drawn before the needle's own tick has seen the value: it looks
+        // exactly like the value it stands for.
         needle.reductionLevel = c.value;
         reference.reductionLevel = c.shown;
+        EXPECT_EQ (imageHash (widgettest::render (needle)), imageHash (widgettest::render (reference)));
 
         for (int tick = 0; tick < 400; ++tick)
         {

@@ -1,9 +1,11 @@
 #include "FrequencyVisualizer.h"
+#include "engine/FloatEquality.h"
 #include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/TahomaFont.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -68,6 +70,25 @@ float FrequencyVisualizer::thresholdDragLevel (float y, int h)
 }
 
 //==============================================================================
+FrequencyVisualizer::Lines FrequencyVisualizer::linesFor() const
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const float xLow = lowCrossoverToX (lowCrossoverFrequency, w);
+    const float xHigh = highCrossoverToX (highCrossoverFrequency, w);
+    const auto lineBottom = (float) (juce::jmax (0, h - 2) + 1);
+
+    const float lowY = levelToY (thresholds[0], h);
+    const float midY = levelToY (thresholds[1], h);
+    const float highY = levelToY (thresholds[2], h);
+
+    return { { xLow, 1.0f, xLow, lineBottom },
+             { xHigh, 1.0f, xHigh, lineBottom },
+             { 0.0f, lowY, xLow - 1.0f, lowY },
+             { xLow + 1.0f, midY, xHigh - 1.0f, midY },
+             { xHigh + 1.0f, highY, (float) w, highY } };
+}
+
 void FrequencyVisualizer::paint (juce::Graphics& g)
 {
     const int w = getWidth();
@@ -81,23 +102,19 @@ void FrequencyVisualizer::paint (juce::Graphics& g)
 
     g.fillAll (Palette::black());
 
-    backgroundGradient = juce::ColourGradient (Palette::black(), (float) (w / 2), 0.0f, Palette::black().brighter (0.2f), (float) (w / 2), fh, false);
-    backgroundGradient.addColour (0.3, Palette::black());
     g.setGradientFill (backgroundGradient);
     g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
 
-    const float xLow = lowCrossoverToX (lowCrossoverFrequency, w);
-    const float xHigh = highCrossoverToX (highCrossoverFrequency, w);
+    const auto lines = linesFor();
+    const float xLow = lines.lowCrossover.getStartX();
+    const float xHigh = lines.highCrossover.getStartX();
 
-    const auto lineBottom = (float) (juce::jmax (0, h - 2) + 1);
     g.setColour (Palette::white());
-    lowCrossoverLine = { xLow, 1.0f, xLow, lineBottom };
-    highCrossoverLine = { xHigh, 1.0f, xHigh, lineBottom };
-    g.drawLine (lowCrossoverLine, 2.0f);
-    g.drawLine (highCrossoverLine, 2.0f);
+    g.drawLine (lines.lowCrossover, 2.0f);
+    g.drawLine (lines.highCrossover, 2.0f);
 
     drawBandLevels (g, xLow, xHigh);
-    drawThresholdLines (g, xLow, xHigh);
+    drawThresholdLines (g, lines);
     drawFrequencyLabels (g);
     drawLevelLabels (g);
 
@@ -107,6 +124,83 @@ void FrequencyVisualizer::paint (juce::Graphics& g)
 
 void FrequencyVisualizer::resized()
 {
+    const int w = getWidth();
+    const auto fh = (float) getHeight();
+    backgroundGradient = juce::ColourGradient (Palette::black(), (float) (w / 2), 0.0f, Palette::black().brighter (0.2f), (float) (w / 2), fh, false);
+    backgroundGradient.addColour (0.3, Palette::black());
+}
+
+FrequencyVisualizer::Shown FrequencyVisualizer::current() const
+{
+    Shown s;
+    for (int b = 0; b < 3; ++b)
+    {
+        s.levels[b] = bandLevels[b];
+        s.thresholds[b] = thresholds[b];
+    }
+    s.lowCrossover = lowCrossoverFrequency;
+    s.highCrossover = highCrossoverFrequency;
+    s.bounds = getBounds();
+    return s;
+}
+
+void FrequencyVisualizer::refresh()
+{
+    const auto lines = linesFor();
+    lowCrossoverLine = lines.lowCrossover;
+    highCrossoverLine = lines.highCrossover;
+    lowThresholdLine = lines.lowThreshold;
+    midThresholdLine = lines.midThreshold;
+    highThresholdLine = lines.highThreshold;
+
+    const auto now = current();
+    const auto before = std::exchange (shown, now);
+
+    if (! everRefreshed || now.bounds != before.bounds || ! exactlyEqual (now.lowCrossover, before.lowCrossover)
+        || ! exactlyEqual (now.highCrossover, before.highCrossover))
+    {
+        everRefreshed = true;
+        repaint();
+        return;
+    }
+
+    const int w = getWidth();
+    const int h = getHeight();
+    const float xLow = lowCrossoverToX (now.lowCrossover, w);
+    const float xHigh = highCrossoverToX (now.highCrossover, w);
+    const float left[3] = { 0.0f, xLow, xHigh };
+    const float right[3] = { xLow, xHigh, (float) w };
+
+    // A band's level and threshold only move lines and the top of its area
+    // within its own column; three pixels more cover the lines' thickness
+    // and antialiasing.
+    const auto rows = [&] (int band, float a, float b)
+    {
+        const auto y0 = juce::jmin (levelToY (a, h), levelToY (b, h));
+        const auto y1 = juce::jmax (levelToY (a, h), levelToY (b, h));
+
+        if (! (std::isfinite (y0) && std::isfinite (y1)))
+        {
+            repaint();
+            return;
+        }
+
+        const auto x0 = (int) std::floor (left[band]) - 3;
+        const auto x1 = (int) std::ceil (right[band]) + 3;
+        // The whole height of the column: the level labels reach well below
+        // the line they are placed on.
+        juce::ignoreUnused (y0, y1);
+        repaint (x0, 0, x1 - x0, h);
+    };
+
+    for (int b = 0; b < 3; ++b)
+    {
+        if (! exactlyEqual (now.levels[b], before.levels[b]))
+            rows (b, now.levels[b], before.levels[b]);
+
+        if (! exactlyEqual (now.thresholds[b], before.thresholds[b]))
+            rows (b, now.thresholds[b], before.thresholds[b]);
+    }
 }
 
 void FrequencyVisualizer::drawBandLevels (juce::Graphics& g, float xLow, float xHigh)
@@ -139,25 +233,14 @@ void FrequencyVisualizer::drawBandLevels (juce::Graphics& g, float xLow, float x
     g.drawLine (xHigh + 1.0f, highY, fw, highY, 2.0f);
 }
 
-void FrequencyVisualizer::drawThresholdLines (juce::Graphics& g, float xLow, float xHigh)
+void FrequencyVisualizer::drawThresholdLines (juce::Graphics& g, const Lines& lines)
 {
-    const int h = getHeight();
-    const auto fw = (float) getWidth();
-
-    const float lowY = levelToY (thresholds[0], h);
-    const float midY = levelToY (thresholds[1], h);
-    const float highY = levelToY (thresholds[2], h);
-
-    lowThresholdLine = { 0.0f, lowY, xLow - 1.0f, lowY };
-    midThresholdLine = { xLow + 1.0f, midY, xHigh - 1.0f, midY };
-    highThresholdLine = { xHigh + 1.0f, highY, fw, highY };
-
     g.setColour (bandColours[0].darker (0.2f));
-    g.drawLine (lowThresholdLine, 2.0f);
+    g.drawLine (lines.lowThreshold, 2.0f);
     g.setColour (bandColours[1].darker (0.2f));
-    g.drawLine (midThresholdLine, 2.0f);
+    g.drawLine (lines.midThreshold, 2.0f);
     g.setColour (bandColours[2].darker (0.2f));
-    g.drawLine (highThresholdLine, 2.0f);
+    g.drawLine (lines.highThreshold, 2.0f);
 }
 
 void FrequencyVisualizer::drawFrequencyLabels (juce::Graphics& g)

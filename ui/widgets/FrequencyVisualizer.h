@@ -7,8 +7,9 @@
     as a coloured line, on a level axis from -60 dB (bottom) to +6 dB (top).
 
     It only draws. The editor writes the levels, thresholds and crossover
-    frequencies straight into the public members and reads back the five lines
-    of the last paint as its drag targets.
+    frequencies straight into the public members and calls refresh(), which
+    repaints what changed and stores the five lines as shown, the editor's
+    drag targets. Painting draws the members and changes nothing.
     */
 class FrequencyVisualizer : public juce::Component
 {
@@ -18,6 +19,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    /** Repaints what changed in the members since the last refresh: a band's
+        rows between its old and new level or threshold, everything when a
+        crossover moved or the size changed, or nothing; and stores the lines. */
+    void refresh();
 
     //==============================================================================
     // Mappings between values and display pixels, shared with the editor's drag
@@ -61,11 +67,34 @@ public:
     const float maxLogFrequency;
     juce::Colour bandColours[3];
 
+    /** Set with the size: black at the top, through black at 0.3, to a dark
+        grey at the bottom. */
     juce::ColourGradient backgroundGradient;
 
 private:
+    struct Lines
+    {
+        juce::Line<float> lowCrossover, highCrossover, lowThreshold, midThreshold, highThreshold;
+    };
+
+    /** The five lines for the members' values at the current size. */
+    Lines linesFor() const;
+
+    struct Shown
+    {
+        float levels[3] {};
+        float thresholds[3] {};
+        float lowCrossover = 0.0f, highCrossover = 0.0f;
+        juce::Rectangle<int> bounds;
+    };
+
+    Shown current() const;
+
+    Shown shown;
+    bool everRefreshed = false;
+
     void drawBandLevels (juce::Graphics& g, float xLow, float xHigh);
-    void drawThresholdLines (juce::Graphics& g, float xLow, float xHigh);
+    void drawThresholdLines (juce::Graphics& g, const Lines& lines);
     void drawFrequencyLabels (juce::Graphics& g);
     void drawLevelLabels (juce::Graphics& g);
 

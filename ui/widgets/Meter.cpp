@@ -10,6 +10,16 @@ Meter::Meter()
     addAndMakeVisible (reductionMeter);
     addAndMakeVisible (leftBar);
     addAndMakeVisible (rightBar);
+
+    shownLeftReadout = peakReadoutText (leftBar.peakLevel);
+    shownRightReadout = peakReadoutText (rightBar.peakLevel);
+    shownClipping = isClipping();
+
+    // The bars' own timers move their peaks, which the read-outs show.
+    leftBar.onPeakChanged = [this]
+    { refreshReadouts(); };
+    rightBar.onPeakChanged = [this]
+    { refreshReadouts(); };
 }
 
 Meter::~Meter() = default;
@@ -17,10 +27,33 @@ Meter::~Meter() = default;
 void Meter::setLevels (float leftDb, float rightDb)
 {
     leftBar.level = leftDb;
-    leftBar.repaint();
+    leftBar.refresh();
     rightBar.level = rightDb;
-    rightBar.repaint();
-    repaint();
+    rightBar.refresh();
+    refreshReadouts();
+}
+
+void Meter::refreshReadouts()
+{
+    const auto left = peakReadoutText (leftBar.peakLevel);
+    const auto right = peakReadoutText (rightBar.peakLevel);
+    const auto clipping = isClipping();
+
+    if (clipping != shownClipping)
+        repaint();
+    else if (left != shownLeftReadout || right != shownRightReadout)
+    {
+        // The read-outs sit in the body's header, above both bars.
+        const auto h = (float) getHeight();
+        const float y0 = h / 46.0f;
+        const float rh = juce::jmax (0.0f, h - 2.0f * y0);
+        const float headerHeight = juce::jmin (rh, rh / 18.0f);
+        repaint (0, 0, getWidth(), (int) std::ceil (y0 + 4.0f + juce::jmax (0.0f, headerHeight - 4.0f)) + 3);
+    }
+
+    shownLeftReadout = left;
+    shownRightReadout = right;
+    shownClipping = clipping;
 }
 
 void Meter::setBarColour (juce::Colour c)

@@ -38,6 +38,13 @@ public:
 private:
     void drawPeakReadout (juce::Graphics& g, juce::Rectangle<float> area, float peakDb);
 
+    /** Repaints the read-outs when their texts changed, the whole meter when
+        the clipping state did (the scale's gradient shows it). */
+    void refreshReadouts();
+
+    juce::String shownLeftReadout, shownRightReadout;
+    bool shownClipping = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
 };
 } // namespace Gui

@@ -1,7 +1,9 @@
 #include "MeterNeedle.h"
+#include "engine/FloatEquality.h"
 #include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -19,6 +21,13 @@ float finiteReduction (float db)
 
     return db < 0.0f ? lowestReduction : 0.0f;
 }
+/** The reduction as drawn: on the scale, in steps of 1/1024 dB (far below a
+    pixel's movement), so that a reduction still creeping towards zero in
+    silence neither moves the needle nor asks for a repaint. */
+float shownReduction (float db)
+{
+    return std::round (juce::jmax (finiteReduction (db), lowestReduction) * 1024.0f) / 1024.0f;
+}
 } // namespace
 
 MeterNeedle::MeterNeedle()
@@ -35,6 +44,7 @@ MeterNeedle::~MeterNeedle()
 void MeterNeedle::resized()
 {
     needleBounds = getLocalBounds();
+    shown = current();
     repaint();
 }
 
@@ -63,8 +73,57 @@ void MeterNeedle::timerCallback()
         }
     }
 
+    // The scale ends at -20 dB; what lies below is kept as -20, so the next
+    // tick's peak hold starts from what is shown.
+    reductionLevel = juce::jmax (reductionLevel, lowestReduction);
+    peakReduction = juce::jmax (peakReduction, lowestReduction);
+
     // The editor stores new values without repainting; this tick shows them.
-    repaint();
+    refresh();
+}
+
+MeterNeedle::Shown MeterNeedle::current() const
+{
+    return { shownReduction (reductionLevel),
+             shownReduction (peakReduction),
+             needleColour,
+             needleBounds };
+}
+
+juce::Rectangle<int> MeterNeedle::areaFor (float reduction, float peak) const
+{
+    const auto pivot = getPivot();
+    const auto tip = tipFor (reduction);
+    const auto shadowTip = tip + shadowOffsetFor (reduction);
+    const auto peakTip = tipFor (peak);
+
+    const auto left = juce::jmin (pivot.x, tip.x, juce::jmin (shadowTip.x, peakTip.x));
+    const auto right = juce::jmax (pivot.x, tip.x, juce::jmax (shadowTip.x, peakTip.x));
+    const auto top = juce::jmin (tip.y, shadowTip.y, peakTip.y);
+
+    // Half the thickest line, the arrow heads' width and a pixel of
+    // antialiasing on every side.
+    constexpr float margin = 5.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left - margin, top - margin, right + margin, pivot.y)
+        .getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
+}
+
+void MeterNeedle::refresh()
+{
+    const auto now = current();
+    const auto before = std::exchange (shown, now);
+
+    if (now.colour != before.colour || now.bounds != before.bounds)
+    {
+        repaint();
+        return;
+    }
+
+    if (exactlyEqual (now.reduction, before.reduction) && exactlyEqual (now.peak, before.peak))
+        return;
+
+    repaint (areaFor (before.reduction, before.peak).getUnion (areaFor (now.reduction, now.peak)));
 }
 
 float MeterNeedle::angleFor (float db)
@@ -101,17 +160,17 @@ juce::Point<float> MeterNeedle::shadowOffsetFor (float db)
 
 void MeterNeedle::paint (juce::Graphics& g)
 {
-    reductionLevel = juce::jmax (finiteReduction (reductionLevel), lowestReduction);
-    peakReduction = juce::jmax (finiteReduction (peakReduction), lowestReduction);
+    const auto reduction = shownReduction (reductionLevel);
+    const auto peak = shownReduction (peakReduction);
 
     const auto pivot = getPivot();
-    const auto tip = tipFor (reductionLevel);
+    const auto tip = tipFor (reduction);
 
     g.setColour (Palette::black().withAlpha ((juce::uint8) 0x33));
-    g.drawArrow ({ pivot, tip + shadowOffsetFor (reductionLevel) }, 3.0f, 3.0f, 3.0f);
+    g.drawArrow ({ pivot, tip + shadowOffsetFor (reduction) }, 3.0f, 3.0f, 3.0f);
 
     g.setColour (Palette::black().withAlpha ((juce::uint8) 0x1a));
-    g.drawArrow ({ pivot, tipFor (peakReduction) }, 2.0f, 3.0f, 3.0f);
+    g.drawArrow ({ pivot, tipFor (peak) }, 2.0f, 3.0f, 3.0f);
 
     g.setColour (needleColour);
     g.drawArrow ({ pivot, tip }, 2.0f, 3.0f, 3.0f);

@@ -3,8 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The swinging gain-reduction needle of a band: 0 dB points right, -20 dB
-    points left. Draws a drop shadow, a faint held-peak needle and the needle,
-    and repaints itself on its own 33 ms timer. */
+    points left. Draws a drop shadow, a faint held-peak needle and the needle.
+
+    Its own 33 ms timer moves the held peak and repaints the strip the three
+    needles sweep when what it shows changed; a tick that changes nothing
+    repaints nothing. */
 class MeterNeedle : public juce::Component,
                     public juce::Timer
 {
@@ -32,6 +35,23 @@ public:
     juce::Colour needleColour;
     float reductionLevel = 0.0f;
 
+    /** Repaints the strip between the needles as last shown and as they are
+        now, or nothing when they are the same. */
+    void refresh();
+
+    /** The area the three needles cover for a reduction and a held peak. */
+    juce::Rectangle<int> areaFor (float reduction, float peak) const;
+
 private:
+    struct Shown
+    {
+        float reduction = 0.0f, peak = 0.0f;
+        juce::Colour colour;
+        juce::Rectangle<int> bounds;
+    };
+
+    Shown current() const;
+    Shown shown;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterNeedle)
 };

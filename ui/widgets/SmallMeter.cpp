@@ -13,9 +13,9 @@ SmallMeter::~SmallMeter() = default;
 
 void SmallMeter::setLevel (float db)
 {
+    // The frame does not change with the level; only the bar repaints.
     bar.level = db;
-    bar.repaint();
-    repaint();
+    bar.refresh();
 }
 
 void SmallMeter::setBarColour (juce::Colour c)
@@ -37,8 +37,7 @@ void SmallMeter::setActive (bool on)
         bar.barColour = dimmedBarColour;
     }
 
-    bar.repaint();
-    repaint();
+    bar.refresh();
 }
 
 void SmallMeter::paint (juce::Graphics& g)
