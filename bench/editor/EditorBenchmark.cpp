@@ -26,7 +26,8 @@
 //
 // Each case runs three times and the median is reported. The duration of a
 // run is 20 s, or the number of seconds given as the first argument or in
-// WENDREL_EDITOR_BENCH_SECONDS. Nothing is asserted: this reports, it does not
+// WENDREL_EDITOR_BENCH_SECONDS; WENDREL_EDITOR_BENCH_CASE=<text> runs only the
+// cases whose name holds that text. Nothing is asserted: this reports, it does not
 // judge.
 
 namespace juce
@@ -280,8 +281,14 @@ int main (int argc, char** argv)
             std::printf ("editor cost, message thread, median of 3 runs of %.1f s\n", seconds);
             std::printf ("%-38s %10s %10s %14s\n", "case", "CPU %", "frames/s", "Mpixel/s");
 
+            // WENDREL_EDITOR_BENCH_CASE=<text> runs only the cases whose name holds it.
+            const juce::String only (std::getenv ("WENDREL_EDITOR_BENCH_CASE") != nullptr ? std::getenv ("WENDREL_EDITOR_BENCH_CASE") : "");
+
             for (const auto& c : cases)
             {
+                if (only.isNotEmpty() && ! juce::String (c.name).contains (only))
+                    continue;
+
                 std::vector<double> cpu, fps, mpix;
 
                 for (int run = 0; run < 3; ++run)
