@@ -43,8 +43,11 @@ public:
 #endif
 
 private:
-    alignas (32) double lanes[6][4] {};
-    AutoTimeAnalyser* analysers[4] {};
-    const float* sources[4] {};
+    // Left unset until begin fills them: the object is made on the audio
+    // thread every block, and clearing them costs a block of 32 samples
+    // more than it is worth.
+    alignas (32) double lanes[6][4];
+    AutoTimeAnalyser* analysers[4];
+    const float* sources[4];
     int count = 0, numSamples = 0;
 };

@@ -73,6 +73,12 @@ void DryDelayLine::setDelay (float newDelayInSamples)
 
 void DryDelayLine::process (int channel, const float* input, float* output, int numSamples) noexcept
 {
+    if (numSamples <= maximumBlockSize)
+    {
+        processChunk (channel, input, output, numSamples);
+        return;
+    }
+
     for (int done = 0; done < numSamples;)
     {
         const auto n = juce::jmin (maximumBlockSize, numSamples - done);

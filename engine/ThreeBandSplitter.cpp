@@ -32,37 +32,19 @@ struct Lanes
 {
     __m128 g, c, h, z1, z2; // c = R2 + g, rounded to float as the filter does
 
-    template <bool masked>
-    void tick (__m128 x, __m128 active, __m128& yH, __m128& yB, __m128& yL) noexcept
+    void tick (__m128 x, __m128& yH, __m128& yB, __m128& yL) noexcept
     {
         yH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c, z1)), z2), h);
         const auto gyH = _mm_mul_ps (g, yH);
         yB = _mm_add_ps (gyH, z1);
-        const auto n1 = _mm_add_ps (gyH, yB);
+        z1 = _mm_add_ps (gyH, yB);
         const auto gyB = _mm_mul_ps (g, yB);
         yL = _mm_add_ps (gyB, z2);
-        const auto n2 = _mm_add_ps (gyB, yL);
-
-        if constexpr (masked)
-        {
-            // Lanes outside the block keep their state.
-            z1 = _mm_or_ps (_mm_and_ps (active, n1), _mm_andnot_ps (active, z1));
-            z2 = _mm_or_ps (_mm_and_ps (active, n2), _mm_andnot_ps (active, z2));
-        }
-        else
-        {
-            z1 = n1;
-            z2 = n2;
-        }
+        z2 = _mm_add_ps (gyB, yL);
     }
 };
 
 __m128 pair (float a, float b) noexcept { return _mm_setr_ps (a, a, b, b); }
-
-__m128 laneMask (bool a, bool b, bool c, bool d) noexcept
-{
-    return _mm_castsi128_ps (_mm_setr_epi32 (a ? -1 : 0, b ? -1 : 0, c ? -1 : 0, d ? -1 : 0));
-}
 
 Lanes makeLanes (const CrossoverFilter& a, const CrossoverFilter& b, std::vector<float> CrossoverFilter::*za, std::vector<float> CrossoverFilter::*zb, std::vector<float> CrossoverFilter::*wa, std::vector<float> CrossoverFilter::*wb) noexcept
 {
@@ -144,25 +126,24 @@ void loadJob (SplitJob& j) noexcept
 template <bool masked>
 WENDREL_ALWAYS_INLINE inline void splitStep (SplitJob& j, int t, int n) noexcept
 {
-    __m128 m1 {}, m2 {}, m3 {}, m4 {};
+    // In the first and last three steps some levels work on samples outside
+    // the block; those levels do not run at all (their state stays as it
+    // is), and what they would have passed on is only ever taken by levels
+    // that are outside the block as well.
+    auto inside = [n] (int i)
+    { return ! masked || (i >= 0 && i < n); };
 
-    if constexpr (masked)
-    {
-        auto inside = [n] (int i)
-        { return i >= 0 && i < n; };
-        m1 = laneMask (inside (t), inside (t), inside (t), inside (t));
-        m2 = laneMask (inside (t - 1), inside (t - 1), inside (t - 1), inside (t - 1));
-        m3 = laneMask (inside (t - 2), inside (t - 2), inside (t - 2), inside (t - 2));
-        m4 = laneMask (inside (t - 3), inside (t - 3), inside (t - 3), inside (t - 3));
-    }
+    const auto x = inside (t) ? _mm_setr_ps (j.in[0][t], j.in[1][t], j.in[0][t], j.in[1][t]) : _mm_setzero_ps();
 
-    const auto x = (! masked || t < n) ? _mm_setr_ps (j.in[0][t], j.in[1][t], j.in[0][t], j.in[1][t]) : _mm_setzero_ps();
-
-    __m128 yH1, yB1, yL1, yH2, yB2, yL2, yH3, yB3, yL3, yH4, yB4, yL4;
-    j.l4.template tick<masked> (j.in4, m4, yH4, yB4, yL4);
-    j.l3.template tick<masked> (j.in3, m3, yH3, yB3, yL3);
-    j.l2.template tick<masked> (j.in2, m2, yH2, yB2, yL2);
-    j.l1.template tick<masked> (x, m1, yH1, yB1, yL1);
+    __m128 yH1 {}, yB1 {}, yL1 {}, yH2 {}, yB2 {}, yL2 {}, yH3 {}, yB3 {}, yL3 {}, yH4 {}, yB4 {}, yL4 {};
+    if (inside (t - 3))
+        j.l4.tick (j.in4, yH4, yB4, yL4);
+    if (inside (t - 2))
+        j.l3.tick (j.in3, yH3, yB3, yL3);
+    if (inside (t - 1))
+        j.l2.tick (j.in2, yH2, yB2, yL2);
+    if (inside (t))
+        j.l1.tick (x, yH1, yB1, yL1);
 
     // The all-pass output of AP2: yL - R2 * yB + yH.
     const auto ap = _mm_add_ps (_mm_sub_ps (yL3, _mm_mul_ps (j.r2, yB3)), yH3);
