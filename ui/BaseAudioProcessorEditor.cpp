@@ -5,7 +5,9 @@
 #include "ui/lookandfeel/Palette.h"
 
 #include <cmath>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -28,7 +30,8 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
     , productLogo (createEmbeddedPicture ("Quellix_svg_svg"))
     , factorButtonGuard (os4xButton, os8xButton, *audioProcessor.os4xMasterParam, *audioProcessor.os8xMasterParam)
 {
-    startTimer (33);
+    // No clock of its own: the metering tick is paced by the display's frames
+    // (see tickOnVBlank); timerCallback stays the tick itself.
 
     // The drag handling on the band display has to see presses on every child.
     addMouseListener (this, true);
@@ -110,6 +113,31 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
 
     // The band display shows the crossovers in order from the start.
     crossoverUpdate.run();
+
+    takeOverWidgetClocks();
+    metering = juce::VBlankAttachment (this, [this]
+                                       { tickOnVBlank(); });
+}
+
+void BaseAudioProcessorEditor::takeOverWidgetClocks()
+{
+    // The needles and level bars each tick every 33 ms on clocks of their own,
+    // each waking the message thread by itself; the editor's tick runs them
+    // instead, right after its own, in the order of the component tree.
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* clock = dynamic_cast<juce::Timer*> (child); clock != nullptr && clock->isTimerRunning())
+            {
+                clock->stopTimer();
+                widgetClocks.push_back (clock);
+            }
+
+            collect (*child);
+        }
+    };
+    collect (*this);
 }
 
 BaseAudioProcessorEditor::~BaseAudioProcessorEditor()

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 /** The plug-in's editor window.
 
@@ -52,6 +53,11 @@ public:
         Solo, Bypass and Master Bypass parameters. */
     void updateBandStates();
     void setBandEnabled (BandParameters& band, bool enabled);
+
+    /** Stops the metering tick that the display's frames pace (see
+        tickOnVBlank); a caller that steps the editor by hand calls this and
+        then timerCallback and the widgets' timerCallbacks itself. */
+    void stopTicking();
 
     /** Keeps the two crossover frequencies in order and hands them to the band
         display; runs after every metering tick. */
@@ -150,6 +156,19 @@ public:
     AfterQueuedMessages crossoverUpdate;
 
 private:
+    /** True when the crossovers need putting in order after the queued messages. */
+    bool crossoversMayHaveMoved() const;
+
+    /** Stops the widgets' own clocks; the editor's tick runs them. */
+    void takeOverWidgetClocks();
+
+    /** The metering tick and then the widgets' ticks, paced by the display. */
+    void tickOnVBlank();
+
+    /** The widgets' tick functions, in the order of the component tree. */
+    std::vector<juce::Timer*> widgetClocks;
+    double lastTickMs = 0.0;
+
     void createAttachments();
     void setupLabel (juce::Label& label);
     void setupButton (juce::ToggleButton& button);
@@ -160,6 +179,9 @@ private:
     std::array<BandParameters*, 3> bandsInOrder() { return { &lowBand, &midBand, &highBand }; }
     void assignClickHandler (juce::Button& button, std::function<void()> handler);
     void bandAutoClicked (int band);
+
+    /** Last, so that it goes first: it calls into everything above. */
+    juce::VBlankAttachment metering;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessorEditor)
 };

@@ -1,4 +1,5 @@
 #include "BaseAudioProcessorEditor.h"
+#include "engine/FloatEquality.h"
 #include "ui/LevelMeasurement.h"
 
 // The 33 ms metering tick: drains the level queues, runs the levels through the
@@ -79,7 +80,45 @@ void BaseAudioProcessorEditor::timerCallback()
     for (int b = 0; b < 3; ++b)
         frequencyVisualizer.thresholds[b] = (float) panels[(size_t) b]->thresholdSlider.getValue();
 
-    // The crossovers may have moved (a host's automation, a drag): the display
-    // gets them in order, then repaints whatever it shows that changed.
-    crossoverUpdate.triggerAsyncUpdate();
+    // Crossovers that may have moved (a drag, a slider value still on its way
+    // to its parameter, a host's automation) are put in order once the queued
+    // messages are through; otherwise the band display refreshes now, which
+    // spares the message thread a second wake-up every tick.
+    if (crossoversMayHaveMoved())
+        crossoverUpdate.triggerAsyncUpdate();
+    else
+        frequencyVisualizer.refresh();
+}
+
+void BaseAudioProcessorEditor::stopTicking()
+{
+    metering = juce::VBlankAttachment();
+}
+
+void BaseAudioProcessorEditor::tickOnVBlank()
+{
+    // Every 33 ms give or take a frame: at 60 Hz every second frame, at 100 Hz
+    // every third. The display wakes the message thread for its frames anyway;
+    // a clock of the editor's own would wake it thirty more times a second,
+    // which is most of what an editor that shows nothing new costs.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (now - lastTickMs < 29.0)
+        return;
+
+    lastTickMs = now;
+    timerCallback();
+
+    for (auto* clock : widgetClocks)
+        clock->timerCallback();
+}
+
+bool BaseAudioProcessorEditor::crossoversMayHaveMoved() const
+{
+    const auto low = baseProcessor.lowMidCrossoverParam->get();
+    const auto high = baseProcessor.midHighCrossoverParam->get();
+
+    return draggingLowCrossover || draggingHighCrossover || crossoverUpdate.isUpdatePending()
+           || ! exactlyEqual (low, frequencyVisualizer.lowCrossoverFrequency) || ! exactlyEqual (high, frequencyVisualizer.highCrossoverFrequency)
+           || ! exactlyEqual ((float) lowCrossoverSlider.getValue(), low) || ! exactlyEqual ((float) highCrossoverSlider.getValue(), high);
 }

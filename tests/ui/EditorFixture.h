@@ -34,12 +34,13 @@ protected:
         settingsFolder.deleteRecursively();
     }
 
-    /** The editor with its own timer and its widgets' timers stopped, for the
+    /** The editor with its display-paced tick and every timer stopped, for the
         same reason as the processor's: a test that wants a metering tick or a
         widget's step calls that timerCallback itself. */
     BaseAudioProcessorEditor& openEditor()
     {
         editor = std::make_unique<BaseAudioProcessorEditor> (processor, settingsFolder);
+        editor->stopTicking();
         stopTimers (*editor);
         return *editor;
     }
