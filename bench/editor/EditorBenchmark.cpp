@@ -1,4 +1,5 @@
 #include "engine/BaseAudioProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/PinkNoise.h"
 #include "support/XErrors.h"
 
@@ -29,12 +30,6 @@
 // WENDREL_EDITOR_BENCH_SECONDS; WENDREL_EDITOR_BENCH_CASE=<text> runs only the
 // cases whose name holds that text. Nothing is asserted: this reports, it does not
 // judge.
-
-namespace juce
-{
-// The message loop's single step, from JUCE's own event code.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {

@@ -1,3 +1,4 @@
+#include "support/MessageLoop.h"
 #include "support/XErrors.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
@@ -13,12 +14,6 @@
 // one metering tick every 33 ms or so, and that tick also steps the needles'
 // and level bars' peak holds, whose own clocks are stopped. A clock less per
 // widget is a wake-up less of the message thread, a dozen per tick.
-
-namespace juce
-{
-// The message loop's single step, from JUCE's own event code.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {

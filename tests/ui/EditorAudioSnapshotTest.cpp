@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "support/DrumVoices.h"
 #include "support/TestPng.h"
 #include "support/TestSeed.h"
 
@@ -34,41 +35,16 @@ public:
 
         for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
         {
-            const auto eighth = (int) (sample / eighthLength);
-            const auto t = (double) (sample % eighthLength) / sampleRate;
-            const auto step = eighth % 8;
-
-            float kick = 0.0f, snare = 0.0f;
-            const float noise = random.nextFloat() * 2.0f - 1.0f;
-
-            if (step == 0 || step == 4)
-            {
-                // A falling pitch, from 120 Hz down towards 50 Hz.
-                kickPhase += juce::MathConstants<double>::twoPi * (50.0 + 70.0 * std::exp (-t / 0.03)) / sampleRate;
-                kick = 0.6f * (float) (std::exp (-t / 0.15) * std::sin (kickPhase));
-            }
-            else
-                kickPhase = 0.0;
-
-            if (step == 2 || step == 6)
-                snare = (float) (std::exp (-t / 0.07) * (0.3 * noise + 0.25 * std::sin (juce::MathConstants<double>::twoPi * 185.0 * t)));
-
-            // Differenced noise keeps only the top of the spectrum.
-            const float hat = (float) (0.3 * std::exp (-t / 0.02)) * (noise - lastNoise);
-            lastNoise = noise;
-
-            left[i] = kick + snare + 0.4f * hat;
-            right[i] = kick + 0.6f * snare + hat;
+            drums.step (sample, random.nextFloat() * 2.0f - 1.0f, sampleRate);
+            left[i] = drums.kick + drums.snare + 0.4f * drums.hat;
+            right[i] = drums.kick + 0.6f * drums.snare + drums.hat;
         }
     }
 
 private:
-    static constexpr juce::int64 eighthLength = (juce::int64) (sampleRate / 4); // 120 bpm
-
     juce::Random random;
     juce::int64 sample = 0;
-    double kickPhase = 0.0;
-    float lastNoise = 0.0f;
+    DrumVoices drums;
 };
 } // namespace
 

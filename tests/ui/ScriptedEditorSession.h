@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "MouseEvents.h"
+#include "support/DrumVoices.h"
 
 #include <cmath>
 #include <functional>
@@ -66,45 +67,25 @@ protected:
         {
             for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
             {
-                const auto eighth = (int) (sample / eighthLength);
-                const auto t = (double) (sample % eighthLength) / sampleRate;
-                const auto step = eighth % 8;
                 const auto noise = random.nextFloat() * 2.0f - 1.0f;
                 const auto sideNoise = random.nextFloat() * 2.0f - 1.0f;
+                drums.step (sample, noise, sampleRate);
 
-                float kick = 0.0f, snare = 0.0f, side = 0.0f;
+                float side = 0.0f;
+                if (drums.eighthStep % 2 == 1)
+                    side = (float) std::exp (-drums.timeInEighth / 0.08) * sideNoise;
 
-                if (step == 0 || step == 4)
-                {
-                    kickPhase += juce::MathConstants<double>::twoPi * (50.0 + 70.0 * std::exp (-t / 0.03)) / sampleRate;
-                    kick = 0.6f * (float) (std::exp (-t / 0.15) * std::sin (kickPhase));
-                }
-                else
-                    kickPhase = 0.0;
-
-                if (step == 2 || step == 6)
-                    snare = (float) (std::exp (-t / 0.07) * (0.3 * noise + 0.25 * std::sin (juce::MathConstants<double>::twoPi * 185.0 * t)));
-
-                if (step % 2 == 1)
-                    side = (float) std::exp (-t / 0.08) * sideNoise;
-
-                const float hat = (float) (0.3 * std::exp (-t / 0.02)) * (noise - lastNoise);
-                lastNoise = noise;
-
-                block.setSample (0, i, mainGain * (kick + snare + 0.4f * hat));
-                block.setSample (1, i, mainGain * (kick + 0.6f * snare + hat));
+                block.setSample (0, i, mainGain * (drums.kick + drums.snare + 0.4f * drums.hat));
+                block.setSample (1, i, mainGain * (drums.kick + 0.6f * drums.snare + drums.hat));
                 block.setSample (2, i, sideChainGain * side);
                 block.setSample (3, i, sideChainGain * 0.8f * side);
             }
         }
 
     private:
-        static constexpr juce::int64 eighthLength = (juce::int64) (sampleRate / 4);
-
         juce::Random random { audioSeed };
         juce::int64 sample = 0;
-        double kickPhase = 0.0;
-        float lastNoise = 0.0f;
+        DrumVoices drums;
     };
 
     struct Event
