@@ -1,14 +1,12 @@
 #include "support/TestPng.h"
+#include "support/TypeName.h"
 #include "support/WindowPixels.h"
 #include "support/XErrors.h"
 #include "ui/ScriptedEditorSession.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <typeinfo>
 
 // What the user sees of the editor is what its window's peer copied to the
 // X server, region by region, whenever a component repainted; a change that
@@ -44,13 +42,6 @@ namespace
 constexpr int spanSamplingLevels = 3;
 /** Failing ticks whose pictures are written. */
 constexpr int picturesOfFailures = 4;
-
-juce::String typeName (const juce::Component& c)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && name != nullptr ? juce::String (name.get()) : juce::String (typeid (c).name());
-}
 
 juce::String describe (juce::Rectangle<int> r)
 {

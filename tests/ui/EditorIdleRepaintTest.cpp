@@ -1,11 +1,9 @@
 #include "ScriptedEditorSession.h"
-
-#include <cxxabi.h>
+#include "support/TypeName.h"
 
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <typeinfo>
 
 // Once the meters have come to rest, an open editor must not redraw anything:
 // every repaint a component raises costs the host's message thread a frame,
@@ -30,13 +28,6 @@ constexpr int audioTicks = 100;
 constexpr int settlingTicks = 500;
 /** The ticks that must raise no repaint. */
 constexpr int idleTicks = 100;
-
-juce::String typeName (const juce::Component& c)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && name != nullptr ? juce::String (name.get()) : juce::String (typeid (c).name());
-}
 
 std::string describe (const juce::Rectangle<int>& r)
 {
