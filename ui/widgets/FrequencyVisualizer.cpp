@@ -171,36 +171,20 @@ void FrequencyVisualizer::refresh()
     const float left[3] = { 0.0f, xLow, xHigh };
     const float right[3] = { xLow, xHigh, (float) w };
 
-    // A band's level and threshold only move lines and the top of its area
-    // within its own column; three pixels more cover the lines' thickness
-    // and antialiasing.
-    const auto rows = [&] (int band, float a, float b)
+    // A band's level and threshold move only within its own column; three
+    // pixels more on each side cover the lines' thickness and antialiasing,
+    // and the whole height, since the level labels reach well below the line
+    // they are placed on.
+    const auto column = [&] (int band)
     {
-        const auto y0 = juce::jmin (levelToY (a, h), levelToY (b, h));
-        const auto y1 = juce::jmax (levelToY (a, h), levelToY (b, h));
-
-        if (! (std::isfinite (y0) && std::isfinite (y1)))
-        {
-            repaint();
-            return;
-        }
-
         const auto x0 = (int) std::floor (left[band]) - 3;
         const auto x1 = (int) std::ceil (right[band]) + 3;
-        // The whole height of the column: the level labels reach well below
-        // the line they are placed on.
-        juce::ignoreUnused (y0, y1);
         repaint (x0, 0, x1 - x0, h);
     };
 
     for (int b = 0; b < 3; ++b)
-    {
-        if (! exactlyEqual (now.levels[b], before.levels[b]))
-            rows (b, now.levels[b], before.levels[b]);
-
-        if (! exactlyEqual (now.thresholds[b], before.thresholds[b]))
-            rows (b, now.thresholds[b], before.thresholds[b]);
-    }
+        if (! exactlyEqual (now.levels[b], before.levels[b]) || ! exactlyEqual (now.thresholds[b], before.thresholds[b]))
+            column (b);
 }
 
 void FrequencyVisualizer::drawBandLevels (juce::Graphics& g, float xLow, float xHigh)

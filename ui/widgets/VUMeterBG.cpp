@@ -183,11 +183,6 @@ void VUMeterBG::invalidateLayers()
     repaint();
 }
 
-void VUMeterBG::moved()
-{
-    layersValid = false;
-}
-
 void VUMeterBG::resized()
 {
     const int w = getWidth();

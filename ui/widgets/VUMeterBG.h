@@ -26,7 +26,6 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
-    void moved() override;
 
     /** Dims the pictures and the needle of an inactive band. */
     void setActive (bool on);
