@@ -41,7 +41,7 @@ bool AudioBufferFifo::pull (juce::AudioBuffer<float>& destination)
         if (size1 + size2 < 1)
             break;
 
-        destination.makeCopyOf (buffers[size1 > 0 ? start1 : start2], true);
+        BufferCopy::makeCopyOf (destination, buffers[size1 > 0 ? start1 : start2]);
         fifo.finishedRead (1);
     }
 

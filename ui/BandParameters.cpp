@@ -1,4 +1,5 @@
 #include "BandParameters.h"
+#include "engine/FloatEquality.h"
 #include "ui/lookandfeel/Palette.h"
 
 BandParameters::BandParameters (std::unique_ptr<juce::Drawable> bandPicture)
@@ -172,14 +173,23 @@ void BandParameters::setMeterLevel (float levelDb)
 
 void BandParameters::followAutoMakeup()
 {
-    // Setting the value the knob already has changes and repaints nothing.
-    if (autoButton.getToggleState())
+    // Setting the value the knob already has would change and repaint nothing;
+    // the check first spares the slider's own conversions on every tick.
+    if (autoButton.getToggleState() && ! exactlyEqual (outputSlider.getValue(), (double) autoMakeupDb))
         outputSlider.setValue (autoMakeupDb, juce::sendNotificationAsync);
 }
 
 void BandParameters::showLevelReadout()
 {
-    levelReadout.setText (juce::String ((int) bandLevelMeter.bar.peakLevel) + " dB", juce::dontSendNotification);
+    // The read-out shows whole decibels; the text is only built when that
+    // number changes (a held peak rests for long stretches).
+    const auto shown = (int) bandLevelMeter.bar.peakLevel;
+
+    if (shownLevelReadout == shown)
+        return;
+
+    shownLevelReadout = shown;
+    levelReadout.setText (juce::String (shown) + " dB", juce::dontSendNotification);
 }
 
 void BandParameters::showMixReadout()

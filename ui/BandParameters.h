@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 /** The panel of one band: its knobs, sliders, toggles, needle, level meter,
     value displays and read-outs.
@@ -112,6 +113,9 @@ private:
         A label repaints itself only when its text changes. */
     void showLevelReadout();
     void showMixReadout();
+
+    /** The whole decibels the level read-out shows, none before its first text. */
+    std::optional<int> shownLevelReadout;
 
     void setUpSliders();
     void setUpButtons();

@@ -66,7 +66,7 @@ public:
 class HostWindow : public juce::Component
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor& editorToShow)
+    explicit HostWindow (juce::Component& editorToShow)
         : editor (editorToShow)
     {
         setLookAndFeel (&lookAndFeel);
@@ -86,7 +86,7 @@ public:
     CountingLookAndFeel lookAndFeel;
 
 private:
-    juce::AudioProcessorEditor& editor;
+    juce::Component& editor;
 };
 
 /** Ten seconds of seeded pink noise per channel at the given RMS level,
@@ -181,14 +181,25 @@ enum class Input
     stopped
 };
 
+enum class Content
+{
+    editor,
+    // The same window and processor with an empty component where the editor
+    // would be: what any plug-in window costs in this host and framework (the
+    // window's frame clock, the message loop, the processor's own timer), the
+    // floor under the editor's idle figures.
+    emptyComponent
+};
+
 /** One run: a fresh processor and editor in a window of the given size. */
-Measurement measure (int width, int height, Input input, double settleSeconds, double seconds)
+Measurement measure (int width, int height, Input input, Content content, double settleSeconds, double seconds)
 {
     BaseAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    std::unique_ptr<juce::Component> editor (content == Content::editor ? processor.createEditor()
+                                                                        : new juce::Component());
     editor->setSize (width, height);
 
     HostWindow window (*editor);
@@ -261,6 +272,7 @@ int main (int argc, char** argv)
                 int width, height;
                 Input input;
                 double settle;
+                Content content = Content::editor;
             };
 
             // Silence settles within a couple of seconds from a fresh
@@ -271,6 +283,7 @@ int main (int argc, char** argv)
                 { "750x525, pink noise -18 dBFS RMS", 750, 525, Input::pinkNoise, 2.0 },
                 { "1000x700, silent input, settled", 1000, 700, Input::silence, 3.0 },
                 { "1000x700, transport stopped", 1000, 700, Input::stopped, 3.0 },
+                { "1000x700, no editor, silent input", 1000, 700, Input::silence, 3.0, Content::emptyComponent },
             };
 
             std::printf ("editor cost, message thread, median of 3 runs of %.1f s\n", seconds);
@@ -288,7 +301,7 @@ int main (int argc, char** argv)
 
                 for (int run = 0; run < 3; ++run)
                 {
-                    const auto m = measure (c.width, c.height, c.input, c.settle, seconds);
+                    const auto m = measure (c.width, c.height, c.input, c.content, c.settle, seconds);
                     cpu.push_back (m.cpuPercent);
                     fps.push_back (m.framesPerSecond);
                     mpix.push_back (m.megapixelsPerSecond);

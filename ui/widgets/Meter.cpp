@@ -1,4 +1,5 @@
 #include "Meter.h"
+#include "engine/FloatEquality.h"
 #include "ui/lookandfeel/Palette.h"
 
 namespace Gui
@@ -14,6 +15,8 @@ Meter::Meter()
     shownLeftReadout = peakReadoutText (leftBar.peakLevel);
     shownRightReadout = peakReadoutText (rightBar.peakLevel);
     shownClipping = isClipping();
+    shownLeftPeak = leftBar.peakLevel;
+    shownRightPeak = rightBar.peakLevel;
 
     // The bars' own timers move their peaks, which the read-outs show.
     leftBar.onPeakChanged = [this]
@@ -35,6 +38,11 @@ void Meter::setLevels (float leftDb, float rightDb)
 
 void Meter::refreshReadouts()
 {
+    // The texts and the clipping state follow from the two peaks alone, and
+    // formatting the texts is most of what an idle tick would cost here.
+    if (exactlyEqual (leftBar.peakLevel, shownLeftPeak) && exactlyEqual (rightBar.peakLevel, shownRightPeak))
+        return;
+
     const auto left = peakReadoutText (leftBar.peakLevel);
     const auto right = peakReadoutText (rightBar.peakLevel);
     const auto clipping = isClipping();
@@ -54,6 +62,8 @@ void Meter::refreshReadouts()
     shownLeftReadout = left;
     shownRightReadout = right;
     shownClipping = clipping;
+    shownLeftPeak = leftBar.peakLevel;
+    shownRightPeak = rightBar.peakLevel;
 }
 
 void Meter::setBarColour (juce::Colour c)

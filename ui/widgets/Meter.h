@@ -44,6 +44,7 @@ private:
 
     juce::String shownLeftReadout, shownRightReadout;
     bool shownClipping = false;
+    float shownLeftPeak = 0.0f, shownRightPeak = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
 };
