@@ -28,22 +28,6 @@ bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
 
 bool AudioBufferFifo::pull (juce::AudioBuffer<float>& destination)
 {
-    const juce::ScopedLock sl (readerLock);
-
-    if (fifo.getNumReady() == 0)
-        return false;
-
-    for (;;)
-    {
-        int start1, size1, start2, size2;
-        fifo.prepareToRead (1, start1, size1, start2, size2);
-
-        if (size1 + size2 < 1)
-            break;
-
-        BufferCopy::makeCopyOf (destination, buffers[size1 > 0 ? start1 : start2]);
-        fifo.finishedRead (1);
-    }
-
-    return true;
+    return read ([&destination] (const juce::AudioBuffer<float>& block)
+                 { BufferCopy::makeCopyOf (destination, block); });
 }

@@ -29,6 +29,34 @@ public:
         true when at least one was copied, and leaves destination alone otherwise. */
     bool pull (juce::AudioBuffer<float>& destination);
 
+    /** Message thread. Hands every ready block in turn to use (a callable taking
+        const juce::AudioBuffer<float>&) where it lies, without a copy, and marks it
+        read afterwards; returns true when at least one was ready. A reader that only
+        measures the block spares itself the copy. */
+    template <typename Use>
+    bool read (Use&& use)
+    {
+        const juce::ScopedLock sl (readerLock);
+
+        if (fifo.getNumReady() == 0)
+            return false;
+
+        for (;;)
+        {
+            int start1, size1, start2, size2;
+            fifo.prepareToRead (1, start1, size1, start2, size2);
+
+            if (size1 + size2 < 1)
+                break;
+
+            // The writer cannot reach this slot before finishedRead gives it back.
+            use (static_cast<const juce::AudioBuffer<float>&> (buffers[size1 > 0 ? start1 : start2]));
+            fifo.finishedRead (1);
+        }
+
+        return true;
+    }
+
     int getNumReady() const noexcept { return fifo.getNumReady(); }
 
 private:

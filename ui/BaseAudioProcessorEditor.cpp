@@ -36,18 +36,6 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
     // The drag handling on the band display has to see presses on every child.
     addMouseListener (this, true);
 
-    inputLevelBuffer.setSize (audioProcessor.getTotalNumInputChannels(), audioProcessor.getBlockSize());
-    outputLevelBuffer.setSize (audioProcessor.getTotalNumInputChannels(), audioProcessor.getBlockSize());
-    inputLevelBuffer.clear();
-    outputLevelBuffer.clear();
-
-    for (auto* group : { &bandLevelBuffers, &sideChainLevelBuffers })
-        for (auto& buffer : *group)
-        {
-            buffer.setSize (audioProcessor.getTotalNumOutputChannels(), audioProcessor.getBlockSize());
-            buffer.clear();
-        }
-
     for (auto* logo : { makerLogo.get(), productLogo.get() })
     {
         addAndMakeVisible (logo);

@@ -2,6 +2,7 @@
 
 #include "BandParameters.h"
 #include "FactorButtonGuard.h"
+#include "LevelMeasurement.h"
 #include "engine/BaseAudioProcessor.h"
 #include "ui/lookandfeel/GeneralSliderLAF.h"
 #include "ui/lookandfeel/InPlaceSliderLAF.h"
@@ -100,10 +101,11 @@ public:
     Gui::Meter inputMeter;
     Gui::Meter outputMeter;
 
-    juce::AudioBuffer<float> inputLevelBuffer;
-    juce::AudioBuffer<float> outputLevelBuffer;
-    std::array<juce::AudioBuffer<float>, 3> bandLevelBuffers;
-    std::array<juce::AudioBuffer<float>, 3> sideChainLevelBuffers;
+    // The levels of the newest block each level queue delivered (the floor
+    // before the first): a tick that finds no new block measures the same again.
+    LevelMeasurement::StereoLevels inputLevels, outputLevels;
+    std::array<float, 3> bandLevels { -60.0f, -60.0f, -60.0f };
+    std::array<float, 3> sideChainLevels { -60.0f, -60.0f, -60.0f };
     std::array<float, 3> gainReductionValues {};
 
     juce::Slider masterInSlider;

@@ -10,21 +10,23 @@ void BaseAudioProcessorEditor::timerCallback()
 {
     auto& p = baseProcessor;
 
-    p.levelQueues[LevelQueueSlot::input].pull (inputLevelBuffer);
-    for (int b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::band (b)].pull (bandLevelBuffers[(size_t) b]);
-    for (int b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::sideChainBand (b)].pull (sideChainLevelBuffers[(size_t) b]);
-    p.levelQueues[LevelQueueSlot::output].pull (outputLevelBuffer);
+    // Each block is measured where it lies in its queue; the levels stand
+    // until a queue delivers again.
+    p.levelQueues[LevelQueueSlot::input].read ([this] (const auto& block)
+                                               { inputLevels = LevelMeasurement::stereoLevelsDb (block); });
+    for (size_t b = 0; b < 3; ++b)
+        p.levelQueues[LevelQueueSlot::band ((int) b)].read ([this, b] (const auto& block)
+                                                            { bandLevels[b] = LevelMeasurement::bufferLevelDb (block); });
+    for (size_t b = 0; b < 3; ++b)
+        p.levelQueues[LevelQueueSlot::sideChainBand ((int) b)].read ([this, b] (const auto& block)
+                                                                     { sideChainLevels[b] = LevelMeasurement::bufferLevelDb (block); });
+    p.levelQueues[LevelQueueSlot::output].read ([this] (const auto& block)
+                                                { outputLevels = LevelMeasurement::stereoLevelsDb (block); });
 
-    const auto in = LevelMeasurement::stereoLevelsDb (inputLevelBuffer);
-    const auto out = LevelMeasurement::stereoLevelsDb (outputLevelBuffer);
-    float band[3], side[3];
-    for (int b = 0; b < 3; ++b)
-    {
-        band[b] = LevelMeasurement::bufferLevelDb (bandLevelBuffers[(size_t) b]);
-        side[b] = LevelMeasurement::bufferLevelDb (sideChainLevelBuffers[(size_t) b]);
-    }
+    const auto in = inputLevels;
+    const auto out = outputLevels;
+    const auto& band = bandLevels;
+    const auto& side = sideChainLevels;
 
     // Copied before the band updates below reset a bypassed band's value, so the
     // needle shows the old reduction for one more tick.

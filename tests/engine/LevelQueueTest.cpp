@@ -76,3 +76,31 @@ TEST (LevelQueue, PrepareWhileABlockIsPendingDeliversACleared)
     EXPECT_EQ (out.getNumSamples(), 512);
     EXPECT_EQ (out.getMagnitude (0, 512), 0.0f);
 }
+
+TEST (LevelQueue, ReadHandsOverTheBlockInPlaceAndTheWriterCannotTouchIt)
+{
+    AudioBufferFifo q;
+    q.prepare (512, 2);
+
+    int calls = 0;
+    EXPECT_FALSE (q.read ([&] (const juce::AudioBuffer<float>&)
+                          { ++calls; }));
+    EXPECT_EQ (calls, 0);
+
+    ASSERT_TRUE (q.push (filled (2, 300, 1.0f)));
+
+    ASSERT_TRUE (q.read ([&] (const juce::AudioBuffer<float>& block)
+                         {
+                             ++calls;
+                             // The audio thread pushing while the block is being read is
+                             // dropped rather than written over what the reader sees.
+                             EXPECT_FALSE (q.push (filled (2, 512, 9.0f)));
+                             EXPECT_EQ (block.getNumChannels(), 2);
+                             EXPECT_EQ (block.getNumSamples(), 300);
+                             EXPECT_EQ (block.getSample (1, 299), 1.0f); }));
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (q.getNumReady(), 0);
+
+    // Once read, the queue takes the next block.
+    EXPECT_TRUE (q.push (filled (2, 512, 2.0f)));
+}
