@@ -284,6 +284,7 @@ int main (int argc, char** argv)
                 { "1000x700, silent input, settled", 1000, 700, Input::silence, 3.0 },
                 { "1000x700, transport stopped", 1000, 700, Input::stopped, 3.0 },
                 { "1000x700, no editor, silent input", 1000, 700, Input::silence, 3.0, Content::emptyComponent },
+                { "1000x700, no editor, transport stopped", 1000, 700, Input::stopped, 3.0, Content::emptyComponent },
             };
 
             std::printf ("editor cost, message thread, median of 3 runs of %.1f s\n", seconds);
