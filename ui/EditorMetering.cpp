@@ -23,11 +23,6 @@ void BaseAudioProcessorEditor::timerCallback()
     p.levelQueues[LevelQueueSlot::output].read ([this] (const auto& block)
                                                 { outputLevels = LevelMeasurement::stereoLevelsDb (block); });
 
-    const auto in = inputLevels;
-    const auto out = outputLevels;
-    const auto& band = bandLevels;
-    const auto& side = sideChainLevels;
-
     // Copied before the band updates below reset a bypassed band's value, so the
     // needle shows the old reduction for one more tick.
     for (int b = 0; b < 3; ++b)
@@ -37,16 +32,16 @@ void BaseAudioProcessorEditor::timerCallback()
     // the preparation lock keeps the smoothers whole (the audio thread never takes it).
     const juce::ScopedLock preparing (p.preparationLock);
     auto& s = p.meterSmoothers;
-    p.updateInputMeter (s[MeterSlot::inputLeft], in.left);
-    p.updateInputMeter (s[MeterSlot::inputRight], in.right);
-    p.updateLowBandMeter (s[MeterSlot::lowBand], band[0]);
-    p.updateMidBandMeter (s[MeterSlot::midBand], band[1]);
-    p.updateHighBandMeter (s[MeterSlot::highBand], band[2]);
-    p.updateLowBandMeter (s[MeterSlot::sideChainLow], side[0]);
-    p.updateMidBandMeter (s[MeterSlot::sideChainMid], side[1]);
-    p.updateHighBandMeter (s[MeterSlot::sideChainHigh], side[2]);
-    p.updateOutputMeter (s[MeterSlot::outputLeft], out.left);
-    p.updateOutputMeter (s[MeterSlot::outputRight], out.right);
+    p.updateInputMeter (s[MeterSlot::inputLeft], inputLevels.left);
+    p.updateInputMeter (s[MeterSlot::inputRight], inputLevels.right);
+    p.updateLowBandMeter (s[MeterSlot::lowBand], bandLevels[0]);
+    p.updateMidBandMeter (s[MeterSlot::midBand], bandLevels[1]);
+    p.updateHighBandMeter (s[MeterSlot::highBand], bandLevels[2]);
+    p.updateLowBandMeter (s[MeterSlot::sideChainLow], sideChainLevels[0]);
+    p.updateMidBandMeter (s[MeterSlot::sideChainMid], sideChainLevels[1]);
+    p.updateHighBandMeter (s[MeterSlot::sideChainHigh], sideChainLevels[2]);
+    p.updateOutputMeter (s[MeterSlot::outputLeft], outputLevels.left);
+    p.updateOutputMeter (s[MeterSlot::outputRight], outputLevels.right);
 
     float v[MeterSlot::count];
     for (size_t i = 0; i < MeterSlot::count; ++i)

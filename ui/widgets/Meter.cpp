@@ -12,9 +12,6 @@ Meter::Meter()
     addAndMakeVisible (leftBar);
     addAndMakeVisible (rightBar);
 
-    shownLeftReadout = peakReadoutText (leftBar.peakLevel);
-    shownRightReadout = peakReadoutText (rightBar.peakLevel);
-    shownClipping = isClipping();
     shownLeftPeak = leftBar.peakLevel;
     shownRightPeak = rightBar.peakLevel;
 
@@ -43,13 +40,10 @@ void Meter::refreshReadouts()
     if (exactlyEqual (leftBar.peakLevel, shownLeftPeak) && exactlyEqual (rightBar.peakLevel, shownRightPeak))
         return;
 
-    const auto left = peakReadoutText (leftBar.peakLevel);
-    const auto right = peakReadoutText (rightBar.peakLevel);
-    const auto clipping = isClipping();
-
-    if (clipping != shownClipping)
+    if (isClipping() != clips (shownLeftPeak, shownRightPeak))
         repaint();
-    else if (left != shownLeftReadout || right != shownRightReadout)
+    else if (peakReadoutText (leftBar.peakLevel) != peakReadoutText (shownLeftPeak)
+             || peakReadoutText (rightBar.peakLevel) != peakReadoutText (shownRightPeak))
     {
         // The read-outs sit in the body's header, above both bars.
         const auto h = (float) getHeight();
@@ -59,9 +53,6 @@ void Meter::refreshReadouts()
         repaint (0, 0, getWidth(), (int) std::ceil (y0 + 4.0f + juce::jmax (0.0f, headerHeight - 4.0f)) + 3);
     }
 
-    shownLeftReadout = left;
-    shownRightReadout = right;
-    shownClipping = clipping;
     shownLeftPeak = leftBar.peakLevel;
     shownRightPeak = rightBar.peakLevel;
 }
@@ -77,7 +68,12 @@ void Meter::setBarColour (juce::Colour c)
 
 bool Meter::isClipping() const
 {
-    return leftBar.peakLevel > 0.0f || rightBar.peakLevel > 0.0f;
+    return clips (leftBar.peakLevel, rightBar.peakLevel);
+}
+
+bool Meter::clips (float leftPeakDb, float rightPeakDb)
+{
+    return leftPeakDb > 0.0f || rightPeakDb > 0.0f;
 }
 
 juce::String Meter::peakReadoutText (float peakDb)

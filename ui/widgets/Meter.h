@@ -42,8 +42,10 @@ private:
         the clipping state did (the scale's gradient shows it). */
     void refreshReadouts();
 
-    juce::String shownLeftReadout, shownRightReadout;
-    bool shownClipping = false;
+    static bool clips (float leftPeakDb, float rightPeakDb);
+
+    /** The held peaks as last shown: the read-outs' texts and the clipping
+        state on screen follow from them. */
     float shownLeftPeak = 0.0f, shownRightPeak = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Meter)
