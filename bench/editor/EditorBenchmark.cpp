@@ -25,7 +25,8 @@
 // through its look-and-feel: one per frame the peer redraws, with the area of
 // the regions it redraws.
 //
-// Each case runs three times and the median is reported. The duration of a
+// Each case runs three times and the median is reported, with the range of the
+// three runs' CPU figures. The duration of a
 // run is 20 s, or the number of seconds given as the first argument or in
 // WENDREL_EDITOR_BENCH_SECONDS; WENDREL_EDITOR_BENCH_CASE=<text> runs only the
 // cases whose name holds that text. Nothing is asserted: this reports, it does not
@@ -288,7 +289,7 @@ int main (int argc, char** argv)
             };
 
             std::printf ("editor cost, message thread, median of 3 runs of %.1f s\n", seconds);
-            std::printf ("%-38s %10s %10s %14s\n", "case", "CPU %", "frames/s", "Mpixel/s");
+            std::printf ("%-38s %10s %15s %10s %14s\n", "case", "CPU %", "(runs' range)", "frames/s", "Mpixel/s");
 
             // WENDREL_EDITOR_BENCH_CASE=<text> runs only the cases whose name holds it.
             const juce::String only (std::getenv ("WENDREL_EDITOR_BENCH_CASE") != nullptr ? std::getenv ("WENDREL_EDITOR_BENCH_CASE") : "");
@@ -308,7 +309,10 @@ int main (int argc, char** argv)
                     mpix.push_back (m.megapixelsPerSecond);
                 }
 
-                std::printf ("%-38s %10.2f %10.1f %14.3f\n", c.name, median (cpu), median (fps), median (mpix));
+                // The range shows how far this machine's noise moves a figure
+                // from run to run; the idle figures sit close to it.
+                const auto [lowest, highest] = std::minmax_element (cpu.begin(), cpu.end());
+                std::printf ("%-38s %10.2f %7.2f–%-5.2f  %10.1f %14.3f\n", c.name, median (cpu), *lowest, *highest, median (fps), median (mpix));
                 std::fflush (stdout);
             }
 
