@@ -5,10 +5,11 @@ void AudioBufferFifo::prepare (int numSamples, int numChannels)
 {
     const juce::ScopedLock sl (readerLock);
 
-    for (auto& slot : buffers)
+    for (int i = 0; i < 2; ++i)
     {
-        slot.setSize (numChannels, numSamples, false, false, false);
-        slot.clear();
+        buffers[i].setSize (numChannels, numSamples, false, false, false);
+        buffers[i].clear();
+        peaks[i] = BlockPeaks::of (buffers[i]);
     }
 }
 
@@ -21,13 +22,15 @@ bool AudioBufferFifo::push (const juce::AudioBuffer<float>& source)
         return false;
 
     // The slot takes the block's own shape inside its prepared storage.
-    BufferCopy::makeCopyOf (buffers[size1 > 0 ? start1 : start2], source);
+    const auto slot = size1 > 0 ? start1 : start2;
+    BufferCopy::makeCopyOf (buffers[slot], source);
+    peaks[slot] = BlockPeaks::of (buffers[slot]);
     fifo.finishedWrite (1);
     return true;
 }
 
 bool AudioBufferFifo::pull (juce::AudioBuffer<float>& destination)
 {
-    return read ([&destination] (const juce::AudioBuffer<float>& block)
+    return read ([&destination] (const juce::AudioBuffer<float>& block, const BlockPeaks&)
                  { BufferCopy::makeCopyOf (destination, block); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockPeaks.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Hands copies of audio blocks from the audio thread to the editor's timer.
@@ -9,6 +11,8 @@
     dropped. One writer (audio thread, push) and one reader (message thread, pull).
     The writer never locks or waits and copies into the slot's existing storage,
     so it does not allocate once the slots are prepared for the largest block.
+    With each block it stores the block's peaks (BlockPeaks), taken while the
+    copy is still in its cache, for a reader that only meters the block.
 
     prepare may come from a host thread other than the message thread while the
     reader pulls; the two share a lock that the writer never touches.
@@ -30,9 +34,10 @@ public:
     bool pull (juce::AudioBuffer<float>& destination);
 
     /** Message thread. Hands every ready block in turn to use (a callable taking
-        const juce::AudioBuffer<float>&) where it lies, without a copy, and marks it
-        read afterwards; returns true when at least one was ready. A reader that only
-        measures the block spares itself the copy. */
+        const juce::AudioBuffer<float>& and const BlockPeaks&, the block's peaks)
+        where it lies, without a copy, and marks it read afterwards; returns true
+        when at least one was ready. A reader that only meters the block reads its
+        peaks and leaves the samples alone. */
     template <typename Use>
     bool read (Use&& use)
     {
@@ -50,7 +55,8 @@ public:
                 break;
 
             // The writer cannot reach this slot before finishedRead gives it back.
-            use (static_cast<const juce::AudioBuffer<float>&> (buffers[size1 > 0 ? start1 : start2]));
+            const auto slot = size1 > 0 ? start1 : start2;
+            use (static_cast<const juce::AudioBuffer<float>&> (buffers[slot]), static_cast<const BlockPeaks&> (peaks[slot]));
             fifo.finishedRead (1);
         }
 
@@ -62,6 +68,7 @@ public:
 private:
     juce::AbstractFifo fifo { 2 };
     juce::AudioBuffer<float> buffers[2];
+    BlockPeaks peaks[2];
     juce::CriticalSection readerLock;
 
     JUCE_DECLARE_NON_COPYABLE (AudioBufferFifo)

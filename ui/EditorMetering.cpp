@@ -10,18 +10,19 @@ void BaseAudioProcessorEditor::timerCallback()
 {
     auto& p = baseProcessor;
 
-    // Each block is measured where it lies in its queue; the levels stand
-    // until a queue delivers again.
-    p.levelQueues[LevelQueueSlot::input].read ([this] (const auto& block)
-                                               { inputLevels = LevelMeasurement::stereoLevelsDb (block); });
+    // Each block is metered from the peaks its queue took as it was written;
+    // the samples stay where they are. The levels stand until a queue
+    // delivers again.
+    p.levelQueues[LevelQueueSlot::input].read ([this] (const auto&, const BlockPeaks& peaks)
+                                               { inputLevels = LevelMeasurement::stereoLevelsDb (peaks); });
     for (size_t b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::band ((int) b)].read ([this, b] (const auto& block)
-                                                            { bandLevels[b] = LevelMeasurement::bufferLevelDb (block); });
+        p.levelQueues[LevelQueueSlot::band ((int) b)].read ([this, b] (const auto&, const BlockPeaks& peaks)
+                                                            { bandLevels[b] = LevelMeasurement::bufferLevelDb (peaks); });
     for (size_t b = 0; b < 3; ++b)
-        p.levelQueues[LevelQueueSlot::sideChainBand ((int) b)].read ([this, b] (const auto& block)
-                                                                     { sideChainLevels[b] = LevelMeasurement::bufferLevelDb (block); });
-    p.levelQueues[LevelQueueSlot::output].read ([this] (const auto& block)
-                                                { outputLevels = LevelMeasurement::stereoLevelsDb (block); });
+        p.levelQueues[LevelQueueSlot::sideChainBand ((int) b)].read ([this, b] (const auto&, const BlockPeaks& peaks)
+                                                                     { sideChainLevels[b] = LevelMeasurement::bufferLevelDb (peaks); });
+    p.levelQueues[LevelQueueSlot::output].read ([this] (const auto&, const BlockPeaks& peaks)
+                                                { outputLevels = LevelMeasurement::stereoLevelsDb (peaks); });
 
     // Copied before the band updates below reset a bypassed band's value, so the
     // needle shows the old reduction for one more tick.

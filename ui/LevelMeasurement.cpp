@@ -18,27 +18,36 @@ float magnitudeToDb (float magnitude)
     return juce::Decibels::gainToDecibels (juce::jmin (magnitude, std::numeric_limits<float>::max()), floorDb);
 }
 
-float channelLevelDb (const juce::AudioBuffer<float>& buffer, int channel)
-{
-    if (channel < 0 || channel >= buffer.getNumChannels() || buffer.getNumSamples() == 0)
-        return floorDb;
-
-    return magnitudeToDb (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
-}
-
 float bufferLevelDb (const juce::AudioBuffer<float>& buffer)
 {
-    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
+    return bufferLevelDb (BlockPeaks::of (buffer));
+}
+
+float bufferLevelDb (const BlockPeaks& peaks)
+{
+    if (peaks.numChannels == 0 || peaks.numSamples == 0)
         return floorDb;
 
-    return magnitudeToDb (buffer.getMagnitude (0, buffer.getNumSamples()));
+    return magnitudeToDb (peaks.allChannels);
 }
 
 StereoLevels stereoLevelsDb (const juce::AudioBuffer<float>& buffer)
 {
+    return stereoLevelsDb (BlockPeaks::of (buffer));
+}
+
+StereoLevels stereoLevelsDb (const BlockPeaks& peaks)
+{
+    // A mono block feeds both sides; channels past the second are not looked at.
     StereoLevels levels;
-    levels.left = channelLevelDb (buffer, 0);
-    levels.right = buffer.getNumChannels() == 1 ? levels.left : channelLevelDb (buffer, 1);
+
+    if (peaks.numSamples == 0)
+        return levels;
+
+    if (peaks.numChannels > 0)
+        levels.left = magnitudeToDb (peaks.channel0);
+
+    levels.right = peaks.numChannels == 1 ? levels.left : (peaks.numChannels > 1 ? magnitudeToDb (peaks.channel1) : floorDb);
     return levels;
 }
 } // namespace LevelMeasurement

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BlockPeaks.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Peak levels of the blocks the editor takes from the level queues, in dB
@@ -10,12 +12,12 @@ namespace LevelMeasurement
     for NaN, the level of the largest float for +inf. Always finite. */
 float magnitudeToDb (float magnitude);
 
-/** Level of one channel over the buffer's whole length; -60 for a channel the
-    buffer does not have. */
-float channelLevelDb (const juce::AudioBuffer<float>& buffer, int channel);
-
-/** Level over all channels (the largest magnitude of any). */
+/** Level over all channels (the largest magnitude of any), over the buffer's
+    whole length; -60 for a buffer without channels or samples. */
 float bufferLevelDb (const juce::AudioBuffer<float>& buffer);
+
+/** The same level from the block's peaks, as a level queue hands them over. */
+float bufferLevelDb (const BlockPeaks& peaks);
 
 struct StereoLevels
 {
@@ -26,4 +28,7 @@ struct StereoLevels
 /** Left and right level of a master bus block: channel 0 feeds both sides of
     a mono block, further channels are ignored. */
 StereoLevels stereoLevelsDb (const juce::AudioBuffer<float>& buffer);
+
+/** The same levels from the block's peaks. */
+StereoLevels stereoLevelsDb (const BlockPeaks& peaks);
 } // namespace LevelMeasurement
