@@ -8,9 +8,8 @@
 
     The level queues' writer takes them right after copying the block, while
     it is still in the audio thread's cache; the editor then reads these few
-    numbers instead of the block itself, which it would have to fetch from
-    another core's cache at every tick (eight blocks of up to 4 KB, most of
-    what an open editor cost the message thread in silence). */
+    numbers instead of the block itself, which it would otherwise fetch from
+    another core's cache at every tick (eight blocks of up to 4 KB each). */
 struct BlockPeaks
 {
     int numChannels = 0;
