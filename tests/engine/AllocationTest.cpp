@@ -126,6 +126,12 @@ TEST (Allocation, SteadyStateProcessingNeverAllocates)
             const auto n = block % 10 == 0 ? (block % 20 == 0 ? 0 : maxBlock) : 1 + rng.nextInt (maxBlock);
             fill (n);
 
+            // An open editor reads the level queues between blocks, so that the
+            // audio thread's next push is taken (copy and peaks) instead of dropped.
+            if (block % 2 == 0)
+                for (auto& queue : p.levelQueues)
+                    queue.read ([] (const juce::AudioBuffer<float>&, const BlockPeaks&) {});
+
             AllocationCounter::Scope scope;
             p.processBlock (buffer, midi);
             const auto allocations = scope.allocations(), frees = scope.frees();
