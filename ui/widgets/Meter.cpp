@@ -42,8 +42,8 @@ void Meter::refreshReadouts()
 
     if (isClipping() != clips (shownLeftPeak, shownRightPeak))
         repaint();
-    else if (peakReadoutText (leftBar.peakLevel) != peakReadoutText (shownLeftPeak)
-             || peakReadoutText (rightBar.peakLevel) != peakReadoutText (shownRightPeak))
+    else if (readoutKey (leftBar.peakLevel) != readoutKey (shownLeftPeak)
+             || readoutKey (rightBar.peakLevel) != readoutKey (shownRightPeak))
     {
         // The read-outs sit in the body's header, above both bars.
         const auto h = (float) getHeight();
@@ -76,18 +76,33 @@ bool Meter::clips (float leftPeakDb, float rightPeakDb)
     return leftPeakDb > 0.0f || rightPeakDb > 0.0f;
 }
 
-juce::String Meter::peakReadoutText (float peakDb)
+int Meter::readoutKey (float peakDb)
 {
-    if (peakDb > -60.0f && peakDb <= 0.0f)
-        return juce::String ((int) peakDb);
-
     if (peakDb > 0.0f)
-        return "Clip";
+        return clipKey;
 
     if (peakDb <= -60.0f)
-        return "inf";
+        return silenceKey;
 
-    return {};
+    if (peakDb > -60.0f)
+        return (int) peakDb; // whole decibels, -59 to 0
+
+    return noTextKey; // NaN
+}
+
+juce::String Meter::peakReadoutText (float peakDb)
+{
+    switch (const auto key = readoutKey (peakDb))
+    {
+        case clipKey:
+            return "Clip";
+        case silenceKey:
+            return "inf";
+        case noTextKey:
+            return {};
+        default:
+            return juce::String (key);
+    }
 }
 
 void Meter::drawPeakReadout (juce::Graphics& g, juce::Rectangle<float> area, float peakDb)

@@ -44,6 +44,12 @@ private:
 
     static bool clips (float leftPeakDb, float rightPeakDb);
 
+    /** The read-out of a held peak as a number: two peaks show the same text
+        exactly when their keys are equal, so a tick compares numbers and builds
+        no text. In-range peaks are their whole decibels, -59 to 0. */
+    static int readoutKey (float peakDb);
+    static constexpr int clipKey = 1, silenceKey = -61, noTextKey = -62;
+
     /** The held peaks as last shown: the read-outs' texts and the clipping
         state on screen follow from them. */
     float shownLeftPeak = 0.0f, shownRightPeak = 0.0f;
