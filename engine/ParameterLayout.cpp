@@ -1,5 +1,6 @@
 #include "AutoTimeEntry.h"
 #include "BaseAudioProcessor.h"
+#include "GuardedParameter.h"
 #include "ParamKeys.h"
 #include "ParamNames.h"
 
@@ -24,25 +25,25 @@ struct LayoutBuilder
     void addFloat (ParamKey::Key key, float minimum, float maximum, float defaultValue)
     {
         auto id = nextId (key);
-        layout.add (std::make_unique<juce::AudioParameterFloat> (id, id.getParamID(), minimum, maximum, defaultValue));
+        layout.add (std::make_unique<GuardedParameter<juce::AudioParameterFloat>> (id, id.getParamID(), minimum, maximum, defaultValue));
     }
 
     void addFloat (ParamKey::Key key, juce::NormalisableRange<float> range, float defaultValue)
     {
         auto id = nextId (key);
-        layout.add (std::make_unique<juce::AudioParameterFloat> (id, id.getParamID(), range, defaultValue));
+        layout.add (std::make_unique<GuardedParameter<juce::AudioParameterFloat>> (id, id.getParamID(), range, defaultValue));
     }
 
     void addChoice (ParamKey::Key key, const juce::StringArray& entries, int defaultIndex)
     {
         auto id = nextId (key);
-        layout.add (std::make_unique<juce::AudioParameterChoice> (id, id.getParamID(), entries, defaultIndex));
+        layout.add (std::make_unique<GuardedParameter<juce::AudioParameterChoice>> (id, id.getParamID(), entries, defaultIndex));
     }
 
     void addBool (ParamKey::Key key, bool defaultValue)
     {
         auto id = nextId (key);
-        layout.add (std::make_unique<juce::AudioParameterBool> (id, id.getParamID(), defaultValue));
+        layout.add (std::make_unique<GuardedParameter<juce::AudioParameterBool>> (id, id.getParamID(), defaultValue));
     }
 
     // One parameter per band, low, mid, high, with keys ascending.

@@ -288,3 +288,113 @@ TEST (HostedRobustness, SyncReleaseTreatsAnUnusableTempoAsNone)
         EXPECT_TRUE (sameSamples (out, noTempo, 2));
     }
 }
+
+TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
+{
+    // Two instances play the same programme, compressing and oversampled, in
+    // lockstep. For each parameter in turn one of them is sent an unusable
+    // normalised value, the other what that value must amount to: NaN keeps
+    // the last value (sent for three blocks, then replaced by a usable one),
+    // +inf and 2 stand for the range's top, -inf and -1 for its bottom. Both
+    // must put out the same samples, bit for bit, block after block, whatever
+    // the parameter does to the sound. The host sends each value to the edit
+    // controller at once and to the processor with the next block, so both
+    // ways in are taken.
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
+    // Prepared again once the switches are set, so that the 4x oversamplers
+    // are installed from the start: the processor's timer installs them on
+    // the message thread at a moment of its own otherwise, which would differ
+    // between the two instances.
+    auto start = []
+    {
+        auto i = std::make_unique<Instance> (Set::stereo());
+        if (i->plugin != nullptr)
+        {
+            i->setForEveryBand ("Threshold", 0.5f); // -30 dB
+            i->setForEveryBand ("Ratio", 1.0f);
+            i->set ("Oversampling Master", 1.0f); // 4x
+            i->settle();
+            i->plugin->releaseResources();
+            i->plugin->prepareToPlay (rate, blockSize);
+            i->settle();
+        }
+        return i;
+    };
+
+    auto sent = start(), reference = start();
+    ASSERT_NE (sent->plugin, nullptr);
+    ASSERT_NE (reference->plugin, nullptr);
+    ASSERT_EQ (HostedPlugin::ownParameters (*sent->plugin).size(), 63);
+
+    const auto channels = sent->numChannels();
+    int block = 0;
+
+    // One block of fresh programme through both; false when they differ.
+    auto playBlock = [&]
+    {
+        auto a = makePinkNoise (channels, blockSize, seed + block++);
+        a.applyGain (0.5f);
+        auto b = a;
+        sent->render (a);
+        reference->render (b);
+        EXPECT_TRUE (allFinite (a, 2));
+        return sameSamples (a, b, 2);
+    };
+
+    struct Case
+    {
+        const char* name;
+        float sent;
+        float meant; // NaN: the value the parameter had
+    };
+
+    const Case cases[] = {
+        { "NaN", notANumber, notANumber },
+        { "+inf", inf, 1.0f },
+        { "2", 2.0f, 1.0f },
+        { "-inf", -inf, 0.0f },
+        { "-1", -1.0f, 0.0f },
+    };
+
+    for (int index = 0; index < 63; ++index)
+    {
+        for (const auto& c : cases)
+        {
+            auto* mine = HostedPlugin::ownParameters (*sent->plugin)[index];
+            auto* theirs = HostedPlugin::ownParameters (*reference->plugin)[index];
+            SCOPED_TRACE ((mine->getName (100) + ", " + c.name).toStdString());
+            const auto before = theirs->getValue();
+            bool same = true;
+
+            mine->setValueNotifyingHost (c.sent);
+            if (! std::isnan (c.meant))
+                theirs->setValueNotifyingHost (c.meant);
+
+            for (int k = 0; k < 3; ++k)
+                same = playBlock() && same;
+
+            // Replaced by a usable value, away from where it was, then back.
+            for (const auto value : { before < 0.5f ? 0.8f : 0.2f, before })
+            {
+                mine->setValueNotifyingHost (value);
+                theirs->setValueNotifyingHost (value);
+                for (int k = 0; k < 2; ++k)
+                    same = playBlock() && same;
+            }
+
+            EXPECT_TRUE (same);
+
+            // Judge the next case on its own.
+            if (! same)
+            {
+                sent = start();
+                reference = start();
+            }
+        }
+    }
+}
