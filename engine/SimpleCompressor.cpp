@@ -446,6 +446,21 @@ void SimpleCompressor::clearNonFiniteState (const juce::dsp::AudioBlock<float>& 
     dryWetMixer->clearNonFiniteState();
 }
 
+void SimpleCompressor::recoverFromNonFiniteOutput() noexcept
+{
+    gainComputer.clearNonFiniteState();
+    autoTimeAnalyser.clearNonFiniteState();
+    SampleGuard::zeroNonFinite (detectorBuffer);
+
+    if (! (std::isfinite (driveSmoother.getCurrentValue()) && std::isfinite (driveSmoother.getTargetValue())))
+        driveSmoother.setCurrentAndTargetValue (0.0f);
+
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    dryWetMixer->reset();
+}
+
 //==============================================================================
 float SimpleCompressor::computeAutoMakeup() const
 {

@@ -62,6 +62,12 @@ public:
         (maximum quality, fractional latency). */
     static std::unique_ptr<Oversampler> makeOversampler (int numStages);
 
+    /** For a band that came out of this block with a non-finite sample, before
+        the next block: every state that is not finite starts again from rest,
+        and so do the oversampler and the dry path, whose states cannot be
+        looked at cheaply. */
+    void recoverFromNonFiniteOutput() noexcept;
+
     /** Set by the processor every block: whether a side-chain signal arrived. A
         band whose Sidechain is on but that gets no side-chain input detects from
         its own signal, as with Sidechain off, instead of from stale audio. */

@@ -335,9 +335,10 @@ double rmsDb (const juce::AudioBuffer<float>& b, int start, int channels)
 TEST (NonFiniteInput, StateThatGoesBadIsResetWithinOneBlock)
 {
     // Blocks of half the prepared size, so the detector's values past a
-    // block's end matter too. The block right after the poison may carry it;
-    // from the next one on, everything is finite again, and a little later
-    // the sound is what it would have been.
+    // block's end matter too. Not one output sample is non-finite, not even
+    // in the block in which a state goes bad; that block's bad samples are
+    // silenced, every state is finite again before the next block, and a
+    // little later the sound is what it would have been.
     constexpr int length = blockSize / 2;
     constexpr int poisonedBlock = 6;
     const auto seed = testSeed();
@@ -349,8 +350,11 @@ TEST (NonFiniteInput, StateThatGoesBadIsResetWithinOneBlock)
         auto setting = poison.setting;
         const auto previous = setting.beforeBlock;
         const auto apply = poison.apply;
-        setting.beforeBlock = [previous, apply] (BaseAudioProcessor& p, int block)
+        bool finiteAfterThePoisonedBlock = false;
+        setting.beforeBlock = [previous, apply, &finiteAfterThePoisonedBlock] (BaseAudioProcessor& p, int block)
         {
+            if (block == poisonedBlock + 1)
+                finiteAfterThePoisonedBlock = stateIsFinite (p);
             previous (p, block);
             if (block == poisonedBlock)
                 apply (p);
@@ -362,8 +366,9 @@ TEST (NonFiniteInput, StateThatGoesBadIsResetWithinOneBlock)
         render (poisoned, out, length);
         render (reference, expected, length);
 
-        const auto firstClean = (poisonedBlock + 1) * length;
-        EXPECT_TRUE (allFinite (out, firstClean));
+        const auto mainChannels = setting.mono ? 1 : 2;
+        EXPECT_TRUE (allFinite (out, 0, mainChannels));
+        EXPECT_TRUE (finiteAfterThePoisonedBlock);
         EXPECT_TRUE (stateIsFinite (poisoned.p));
         EXPECT_NEAR (rmsDb (out, 2 * 48000, 2), rmsDb (expected, 2 * 48000, 2), 0.5);
     }
