@@ -400,7 +400,30 @@ void BaseAudioProcessor::processPiece (juce::AudioBuffer<float>& main, juce::Aud
     sumInto (main, audible, numAudible);
 
     applyGain (outputGain, main);
+
+    // The last line: a host's mix bus must never receive a NaN or an infinity
+    // from us. The input guard and each state's own check keep the known
+    // causes out; should one get through all the same, what is bad is
+    // silenced before the block leaves, and whatever carried it starts again
+    // from rest before the next block. One vectorised pass when all is well.
+    if (SampleGuard::zeroNonFinite (main))
+        recoverFromNonFiniteOutput();
+
     levelQueues[LevelQueueSlot::output].push (main);
+}
+
+void BaseAudioProcessor::recoverFromNonFiniteOutput() noexcept
+{
+    // The bands still hold what was summed; the ones that carried the fault
+    // say where it came from.
+    for (size_t b = 0; b < numBands; ++b)
+    {
+        if (SampleGuard::zeroNonFinite (bandBuffers[b]))
+        {
+            compressors[b].recoverFromNonFiniteOutput();
+            bandGains[b].reset();
+        }
+    }
 }
 
 void BaseAudioProcessor::splitIntoBands (const juce::AudioBuffer<float>& source,
@@ -566,8 +589,21 @@ void BaseAudioProcessor::timerCallback()
     // that a suspended processor leaves silent.
     oversamplingChangeRequested = false;
 
-    if (const auto stages = namedOversamplingStages(); stages > 0 && ! hasOversamplingFactor (1 << stages))
-        switchOversampling (stages, 1 << stages);
+    const auto stages = namedOversamplingStages();
+
+    if (stages == 0)
+        return;
+
+    {
+        // prepareToPlay, which hosts may call on another thread, installs
+        // oversamplers too; the ones it replaces are freed at once.
+        const juce::ScopedLock sl (preparationLock);
+
+        if (hasOversamplingFactor (1 << stages))
+            return;
+    }
+
+    switchOversampling (stages, 1 << stages);
 }
 
 int BaseAudioProcessor::namedOversamplingStages() const
@@ -624,7 +660,15 @@ void BaseAudioProcessor::switchOversampling (int stages, int multiplier)
     const juce::ScopeGuard resume { [this]
                                     { suspendProcessing (false); } };
 
+    // Taken only once processing is suspended, so that this thread never
+    // holds it while it waits for a block to finish.
     const juce::ScopedLock sl (preparationLock);
+
+    // A preparation between the timer's look and here may have installed
+    // this very factor; installing it again would only reset the audio.
+    if (hasOversamplingFactor (multiplier))
+        return;
+
     const auto maxBlock = multiplier * preparedBlockSize;
 
     // Everything that can throw happens first, into fresh objects. Until the

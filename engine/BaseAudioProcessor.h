@@ -145,6 +145,8 @@ private:
     void updateParameters (int numSamples);
     /** Each band compressor's settings, bypass and oversampling. */
     void updateCompressors();
+    /** After a block that would have left with a non-finite sample. */
+    void recoverFromNonFiniteOutput() noexcept;
     void splitIntoBands (const juce::AudioBuffer<float>& source,
                          CrossoverFilters& filters,
                          std::array<juce::AudioBuffer<float>, numBands>& bands,

@@ -142,3 +142,51 @@ TEST (Concurrency, AudioAutomationAndMessageThreadsTogether)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_EQ (nonFinite.load(), 0);
 }
+
+TEST (Concurrency, PreparationAndTheOversamplingTimerNeverShareAnOversampler)
+{
+    // Hosts may prepare on a thread of their own while the message thread runs
+    // the processor's timer; both install oversamplers. One thread keeps
+    // flipping the factor the master switches name and preparing; this thread
+    // only runs the timer. Under ThreadSanitizer a timer that looked at the
+    // compressors' oversamplers behind the preparation's back is reported;
+    // elsewhere it could use one that the preparation had just freed.
+    BaseAudioProcessor p;
+    setLayout (p, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
+    prepare (p, 48000.0, 512);
+    *p.oversamplingMasterParam = true;
+
+    constexpr int preparations = 200;
+    std::atomic<bool> preparing { true };
+
+    std::thread host ([&]
+                      {
+        for (int i = 0; i < preparations; ++i)
+        {
+            const bool eightTimes = i % 2 == 0;
+            p.os8xMasterParam->setValueNotifyingHost (eightTimes ? 1.0f : 0.0f);
+            p.os4xMasterParam->setValueNotifyingHost (eightTimes ? 0.0f : 1.0f);
+            p.prepareToPlay (48000.0, i % 3 == 0 ? 256 : 512);
+        }
+        preparing = false; });
+
+    int ticks = 0;
+    while (preparing)
+    {
+        p.timerCallback();
+        ++ticks;
+    }
+    host.join();
+
+    // Whoever installed last, what is installed fits the blocks it will get.
+    p.timerCallback();
+    EXPECT_FALSE (p.isSuspended());
+    EXPECT_GT (ticks, 0);
+
+    for (auto& c : p.compressors)
+    {
+        ASSERT_NE (c.oversampler, nullptr);
+        EXPECT_EQ (c.oversampler->getOversamplingFactor(), 4u);
+        EXPECT_GE (c.oversampledGainBuffer.getNumSamples(), 4 * p.preparedBlockSize);
+    }
+}
