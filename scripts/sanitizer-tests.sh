@@ -32,8 +32,9 @@ run_configuration() {
 
     cmake --build "$dir" --target wendrel_tests wendrel_ui_tests --parallel "$jobs"
 
-    # The hosted tests are not built here; ctest lists them as not built.
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '_NOT_BUILT$'
+    # The hosted tests are not built here; ctest lists them as not built. The
+    # native stage already runs the engine suite a second time without AVX2.
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '_NOT_BUILT$|without_avx2'
 
     echo "$name sanitizer: build and tests took $(( $(date +%s) - start )) s on $jobs jobs"
 }
