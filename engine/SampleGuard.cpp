@@ -78,16 +78,6 @@ namespace
     constexpr float largestFinite = std::numeric_limits<float>::max();
 } // namespace
 
-bool allUsable (const float* samples, int numSamples) noexcept
-{
-    return allWithin (samples, numSamples, largestUsableSample);
-}
-
-bool silenceUnusable (float* samples, int numSamples) noexcept
-{
-    return zeroBeyond (samples, numSamples, largestUsableSample);
-}
-
 bool silenceUnusable (juce::AudioBuffer<float>& buffer) noexcept
 {
     return zeroBeyond (buffer, largestUsableSample);

@@ -22,15 +22,8 @@ namespace SampleGuard
     far inside the float range. */
 constexpr float largestUsableSample = 1.0e30f;
 
-inline bool isUsable (float x) noexcept { return std::abs (x) <= largestUsableSample; }
-
-/** True when every sample is finite and no larger than largestUsableSample. */
-bool allUsable (const float* samples, int numSamples) noexcept;
-
-/** Replaces each unusable sample with 0. Returns true when it replaced any. */
-bool silenceUnusable (float* samples, int numSamples) noexcept;
-
-/** silenceUnusable over every channel of the buffer. */
+/** Replaces each sample that is not finite or larger than largestUsableSample
+    with 0, in every channel. Returns true when it replaced any. */
 bool silenceUnusable (juce::AudioBuffer<float>& buffer) noexcept;
 
 /** True when every sample is finite. */
