@@ -105,7 +105,10 @@ private:
 
     /** JUCE tells the listeners the value it was handed, not the one kept.
         After an unusable one, they are told again, with the value that
-        stands, so that no knob or button is left showing what was refused. */
+        stands, so that no knob or button is left showing what was refused;
+        a slider left holding NaN would even keep the message thread busy for
+        good (NaN never equals itself, so each of its change messages posts
+        the next). */
     void parameterValueChanged (int, float newValue) override
     {
         if (! (newValue >= 0.0f && newValue <= 1.0f))
