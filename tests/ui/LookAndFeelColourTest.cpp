@@ -38,7 +38,7 @@ juce::Image drawKnob (GeneralSliderLAF& laf, float proportion, juce::Colour canv
         canvas);
 }
 
-/** A linear slider of the given size at half its range, drawn by the glowing look-and-feel. */
+/** A linear slider of the given size and value (its range 0 to 12), drawn by the glowing look-and-feel. */
 juce::Image drawGlowing (juce::Slider::SliderStyle style, int w, int h, double value)
 {
     GlowingSliderLAF laf;
