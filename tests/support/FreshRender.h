@@ -17,9 +17,11 @@
     and a comparison of the two cannot see it. Painting each buffered
     component into a buffer of its own, rather than straight into the render,
     keeps the pixels as the window's paint makes them: a shape drawn into a
-    buffer and then composited comes out a few levels apart, at its
-    antialiased edges, from the same shape drawn straight onto what lies
-    beneath.
+    buffer and then composited comes out apart, by as much as 16 levels at
+    its antialiased edges, from the same shape drawn straight onto what lies
+    beneath. Pictures that a component keeps by itself (the band meter's
+    layers in VUMeterBG, rendered again whenever what they show changes) are
+    its own paint's business and are used as it uses them.
 
     Nothing the live components hold is touched: their buffered images are set
     aside for the render and put back as they were, with their contents and
