@@ -22,7 +22,6 @@ public:
     /** Clamped to [0, maximum delay]; above 0.618 samples of fraction, as the
         Thiran interpolator needs, by moving a whole sample into the fraction. */
     void setDelay (float newDelayInSamples);
-    float getDelay() const noexcept { return delay; }
 
     /** Resets the interpolator's state when a NaN or infinity that went
         through left it non-finite (it would stay so for good), and zeroes such

@@ -24,7 +24,6 @@ public:
 
     /** 1 at the base rate, the oversampling factor on up-sampled signal. */
     void setRateFactor (float newRateFactor) noexcept { rateFactor = newRateFactor; }
-    float getRateFactor() const noexcept { return rateFactor; }
 
     void setAttackTime (float milliseconds);
     void setReleaseTime (float milliseconds);
@@ -40,7 +39,6 @@ public:
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
     float getSlope() const noexcept { return slope; }
-    float getKneeWidth() const noexcept { return kneeWidth; }
     float getState() const noexcept { return state; }
 
     /** Writes numSamples linear gains for the detector levels in input.

@@ -1,3 +1,4 @@
+#include "support/FreshRender.h"
 #include "support/TestPng.h"
 #include "support/TypeName.h"
 #include "support/WindowPixels.h"
@@ -13,7 +14,11 @@
 // nobody repainted stays off screen. So at every tick of the scripted session
 // (ScriptedEditorSession.h), with the editor in a real window on its own
 // virtual display, the window's pixels must be a full render of the editor at
-// that same tick. Two checks, every tick:
+// that same tick. The full render paints every component afresh, also those
+// buffered to images (the band panels, the knobs): a buffered image is
+// brought up to date only where something inside it repainted, so a render
+// drawn from it would miss a missed repaint just as the window does
+// (FreshRender.h). Two checks, every tick:
 //
 // - Nothing stale: a pixel whose full render changed since the window last
 //   painted it was not repainted when it should have been. The regions the
@@ -42,6 +47,9 @@ namespace
 constexpr int spanSamplingLevels = 3;
 /** Failing ticks whose pictures are written. */
 constexpr int picturesOfFailures = 4;
+/** Failing ticks that are described one by one; a fault that shows at
+    every tick is plain from these, and the rest are only counted. */
+constexpr int describedFailures = 8;
 
 juce::String describe (juce::Rectangle<int> r)
 {
@@ -76,17 +84,16 @@ juce::String componentAt (juce::Component& top, juce::Point<int> p)
     given number of levels, and by how much. */
 struct Difference
 {
+    /** Both pictures ARGB. */
     Difference (const juce::Image& first, const juce::Image& second, int allowedLevels, juce::Component& editor)
-        : picture (juce::Image::RGB, first.getWidth(), first.getHeight(), false)
     {
-        const auto argbFirst = first.convertedToFormat (juce::Image::ARGB);
-        const auto argbSecond = second.convertedToFormat (juce::Image::ARGB);
-        const juce::Image::BitmapData a (argbFirst, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (argbSecond, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData a (first, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (second, juce::Image::BitmapData::readOnly);
 
         if (! differsBeyond (a, b, allowedLevels))
             return;
 
+        picture = juce::Image (juce::Image::RGB, first.getWidth(), first.getHeight(), false);
         juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
 
         for (int y = 0; y < a.height; ++y)
@@ -260,6 +267,10 @@ protected:
         }
 
         EXPECT_TRUE (scriptFinished()) << "events after the last tick";
+
+        if (failures > describedFailures)
+            ADD_FAILURE() << size << ": " << failures << " ticks in all showed a wrong window, the last of them tick " << lastFailingTick
+                          << "; only the first " << describedFailures << " are described above";
     }
 
     /** Compares the window with a full render at the tick (-1: before the first). */
@@ -268,10 +279,10 @@ protected:
         const auto painted = window->lookAndFeel.painted;
         window->lookAndFeel.painted.clear();
 
-        const auto shown = WindowPixels::grab (*peer);
+        const auto shown = WindowPixels::grab (*peer).convertedToFormat (juce::Image::ARGB);
         ASSERT_TRUE (shown.isValid()) << "could not read the window back";
 
-        const auto rendered = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
+        const auto rendered = fullRender.render (*editor);
         deliverPendingMessages(); // what the paint posted, as the message loop would
 
         // The full render of every pixel as of the frame that last painted it.
@@ -283,10 +294,15 @@ protected:
         if (stale.pixels == 0 && wrong.pixels == 0)
             return;
 
+        lastFailingTick = tick;
+
+        if (++failures > describedFailures)
+            return;
+
         const auto when = size + " tick " + juce::String (tick) + (lastEvent.isNotEmpty() ? ", after " + lastEvent : juce::String());
         juce::String pictures;
 
-        if (++failures <= picturesOfFailures)
+        if (failures <= picturesOfFailures)
         {
             const auto name = "editor-window/" + size + "-tick-" + juce::String (tick).paddedLeft ('0', 4);
             EXPECT_TRUE (TestPng::write (shown, name + "-window"));
@@ -304,11 +320,13 @@ protected:
     }
 
     std::unique_ptr<HostWindow> window;
+    FreshRender fullRender;
     juce::ComponentPeer* peer = nullptr;
     juce::String size;
     /** Every pixel as the full render showed it when the window last painted it. */
     juce::Image lastPainted;
     int failures = 0;
+    int lastFailingTick = 0;
 };
 
 TEST_F (EditorWindowPixels, WindowShowsTheFullRenderAtEveryTickAtFullSize)

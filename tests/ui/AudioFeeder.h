@@ -61,8 +61,6 @@ public:
             thread.join();
     }
 
-    juce::int64 blocksProcessed() const { return blocks.load(); }
-
     /** Waits until `count` more blocks than now have been processed; false when
         the thread stopped or a minute passed. */
     bool waitForMoreBlocks (juce::int64 count)

@@ -99,12 +99,61 @@ TEST (BandPanelLayout, FixedSizeTitlesDoNotScale)
 
 TEST (BandPanelLayout, EmptyPanelPlacesNothingNegative)
 {
-    auto panel = standalonePanel (0, 0);
+    // With no size, the knob area's width W - 20 and the bottom strip's
+    // W - 2 and t3 - 2 would be negative; the layout takes them as 0. A
+    // negative width or height given to setBounds would be taken as 0 there
+    // too, so the sizes alone cannot show it: the positions can, since those
+    // widths place the knobs, the bottom strip's controls and the Drive
+    // slider's size. Every child but the two fixed-size titles has no area.
+    // A new panel has no size already, and sizing it to none would not lay
+    // it out: it is shrunk to nothing from a full size.
+    auto panel = standalonePanel (266, 462);
+    panel->setSize (0, 0);
+    auto& p = *panel;
 
-    for (auto* child : panel->getChildren())
+    const std::pair<juce::Component*, R> expected[] = {
+        { &p.mixSlider, R (0, 13, 0, 0) },
+        { &p.mixReadout, R (0, 0, 0, 0) },
+        { &p.vuMeter, R (0, 0, 0, 0) },
+        { &p.bandLevelMeter, R (0, 0, 0, 0) },
+        { &p.thresholdSlider, R (10, 0, 0, 0) },
+        { &p.outputSlider, R (10, 0, 0, 0) },
+        { &p.output2Slider, R (10, 0, 0, 0) },
+        { &p.ratioSlider, R (10, 0, 0, 0) },
+        { &p.attackSlider, R (10, 0, 0, 0) },
+        { &p.releaseSlider, R (10, 0, 0, 0) },
+        { &p.syncChoiceSlider, R (10, 0, 0, 0) },
+        { &p.soloButton, R (0, 0, 0, 0) },
+        { &p.bypassButton, R (10, 0, 0, 0) },
+        { &p.autoButton, R (10, 0, 0, 0) },
+        { &p.syncButton, R (10, 0, 0, 0) },
+        { &p.bandLabel, R (-58, 1, 116, 30) },
+        { &p.thresholdLabel, R (10, 0, 0, 0) },
+        { &p.makeupLabel, R (10, 0, 0, 0) },
+        { &p.ratioLabel, R (10, 0, 0, 0) },
+        { &p.attackLabel, R (10, 0, 0, 0) },
+        { &p.releaseLabel, R (10, 0, 0, 0) },
+        { &p.mixLabel, R (0, 13, 0, 0) },
+        { &p.levelReadout, R (0, 13, 0, 0) },
+        { &p.driveSlider, R (1, -2, 0, 6) },
+        { &p.overdriveButton, R (11, 7, 0, 0) },
+        { &p.harmonicsLabel, R (-50, -29, 103, 30) },
+        { &p.sideChainButton, R (1, 1, 0, 0) },
+        { &p.ratioDisplay, R (10, 0, 0, 0) },
+        { &p.attackDisplay, R (10, 0, 0, 0) },
+        { &p.releaseDisplay, R (10, 0, 0, 0) },
+        { &p.syncDisplay, R (10, 0, 0, 0) },
+    };
+
+    for (const auto& [child, bounds] : expected)
+        EXPECT_EQ (child->getBounds(), bounds) << child->getName() << " " << child->getComponentID();
+
+    for (auto* child : p.getChildren())
     {
-        EXPECT_GE (child->getWidth(), 0);
-        EXPECT_GE (child->getHeight(), 0);
+        if (child != &p.bandLabel && child != &p.harmonicsLabel)
+        {
+            EXPECT_TRUE (child->getBounds().isEmpty()) << child->getName() << " " << child->getComponentID();
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include "EditorFixture.h"
 
+#include <array>
+#include <functional>
+#include <set>
+
 namespace
 {
 /** What one band panel shows, in the terms of the band-state rules. */
@@ -247,74 +251,166 @@ TEST_F (EditorAutoGain, WithoutAutoGainABandClickTogglesOnlyThatBand)
     EXPECT_EQ (bandAutoParams(), (std::array<bool, 3> { false, false, false }));
 }
 
-class EditorOversamplingRequest : public EditorFixture
+namespace
 {
+/** What the editor's "OS", "4x" and "8x" show, and the factor in use. */
+struct OversamplingState
+{
+    bool os, four, eight;
+    int factor;
+
+    bool operator== (const OversamplingState& other) const
+    {
+        return os == other.os && four == other.four && eight == other.eight && factor == other.factor;
+    }
 };
 
-TEST_F (EditorOversamplingRequest, OpeningRaisesItThroughTheDefaultFourTimesButton)
+std::ostream& operator<< (std::ostream& os, const OversamplingState& s)
 {
-    ASSERT_TRUE (isOn (ParamKey::os4xMaster));
-    ASSERT_FALSE (processor.oversamplingChangeRequested);
-
-    openEditor();
-    EXPECT_TRUE (processor.oversamplingChangeRequested);
+    return os << "OS " << s.os << ", 4x " << s.four << ", 8x " << s.eight << ", factor " << s.factor;
 }
+} // namespace
 
-TEST_F (EditorOversamplingRequest, OpeningWithNoFactorOrSwitchOnLeavesItAlone)
+class EditorOversamplingRequest : public EditorFixture
 {
-    setParam (ParamKey::os4xMaster, 0.0f);
-    openEditor();
-    EXPECT_FALSE (processor.oversamplingChangeRequested);
-}
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        processor.prepareToPlay (48000.0, 256);
+    }
 
-TEST_F (EditorOversamplingRequest, RaisedByClicksAndByAutomationWhileOpen)
+    OversamplingState state()
+    {
+        std::set<int> factors;
+        for (auto& c : processor.compressors)
+            factors.insert ((int) c.oversampler->getOversamplingFactor());
+
+        EXPECT_EQ (factors.size(), 1u) << "the three bands run different factors";
+        return { editor->oversamplingButton.getToggleState(), editor->os4xButton.getToggleState(), editor->os8xButton.getToggleState(), *factors.begin() };
+    }
+
+    std::array<const void*, 3> installed() const
+    {
+        return { processor.compressors[0].oversampler.get(), processor.compressors[1].oversampler.get(), processor.compressors[2].oversampler.get() };
+    }
+};
+
+TEST_F (EditorOversamplingRequest, OpeningChangesNeitherTheFactorInUseNorItsOversamplers)
 {
-    auto& e = openEditor();
-
+    // The processor's timer installs the factor the parameters name whether
+    // or not an editor is open. Opening the editor must not move it (by
+    // writing a factor parameter) nor have the oversamplers in use rebuilt,
+    // which would reset them under the audio; the buttons show the factor.
     struct Case
     {
-        const char* what;
-        std::function<void()> action;
-        bool raises;
+        float os, four, eight;
+        OversamplingState expected;
     };
 
+    // In this order: the processor keeps the 2x oversamplers it was built
+    // with until a factor is named, then whatever it installed last.
     const Case cases[] = {
-        { "click OS", [&]
-          { click (e.oversamplingButton); },
-          true },
-        { "click 8x", [&]
-          { click (e.os8xButton); },
-          true },
-        { "click 4x", [&]
-          { click (e.os4xButton); },
-          true },
-        { "automate Oversampling Master", [&]
-          { setParam (ParamKey::oversamplingMaster, isOn (ParamKey::oversamplingMaster) ? 0.0f : 1.0f); },
-          true },
-        { "automate OS 4X Master", [&]
-          { setParam (ParamKey::os4xMaster, isOn (ParamKey::os4xMaster) ? 0.0f : 1.0f); },
-          true },
-        { "automate OS 8X Master", [&]
-          { setParam (ParamKey::os8xMaster, isOn (ParamKey::os8xMaster) ? 0.0f : 1.0f); },
-          true },
-        { "click Master Bypass", [&]
-          { click (e.masterBypassButton); },
-          false },
-        { "click Auto Gain", [&]
-          { click (e.autoGainButton); },
-          false },
-        { "automate a band bypass", [&]
-          { setParam (ParamKey::bypassMid, 1.0f); },
-          false },
+        { 0.0f, 1.0f, 0.0f, { false, true, false, 2 } }, // the defaults
+        { 1.0f, 0.0f, 0.0f, { true, false, false, 2 } },
+        { 0.0f, 0.0f, 0.0f, { false, false, false, 2 } },
+        { 1.0f, 1.0f, 0.0f, { true, true, false, 4 } },
+        { 1.0f, 0.0f, 1.0f, { true, false, true, 8 } },
+        { 1.0f, 1.0f, 1.0f, { true, true, false, 4 } },
+        { 0.0f, 0.0f, 1.0f, { false, false, true, 4 } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.what);
-        setParam (ParamKey::masterBypass, 0.0f);
-        processor.oversamplingChangeRequested = false;
-        c.action();
-        EXPECT_EQ (processor.oversamplingChangeRequested, c.raises);
+        SCOPED_TRACE (juce::String (c.os) + " / " + juce::String (c.four) + " / " + juce::String (c.eight));
+        editor.reset();
+        setParam (ParamKey::oversamplingMaster, c.os);
+        setParam (ParamKey::os4xMaster, c.four);
+        setParam (ParamKey::os8xMaster, c.eight);
+        processor.timerCallback();
+        const auto before = installed();
+
+        openEditor();
+        deliverPendingMessages();
+        processor.timerCallback();
+
+        EXPECT_EQ (state(), c.expected);
+        EXPECT_EQ (installed(), before);
+    }
+}
+
+TEST_F (EditorOversamplingRequest, ClicksAndAutomationWhileOpenInstallTheChosenFactorAtTheNextTick)
+{
+    auto& e = openEditor();
+    deliverPendingMessages();
+    processor.timerCallback();
+    ASSERT_EQ (state(), (OversamplingState { false, true, false, 2 }));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        OversamplingState expected;
+        bool rebuilt;
+    };
+
+    auto toggle = [this] (ParamKey::Key key)
+    { setParam (key, isOn (key) ? 0.0f : 1.0f); };
+
+    // One session, step by step: each step, then the processor's tick.
+    const Step steps[] = {
+        { "click OS", [&]
+          { click (e.oversamplingButton); },
+          { true, true, false, 4 },
+          true },
+        { "click 8x", [&]
+          { click (e.os8xButton); },
+          { true, false, true, 8 },
+          true },
+        { "click 4x", [&]
+          { click (e.os4xButton); },
+          { true, true, false, 4 },
+          true },
+        { "automate Oversampling Master off", [&]
+          { toggle (ParamKey::oversamplingMaster); },
+          { false, true, false, 4 },
+          false },
+        { "automate OS 8X Master on while 4x is on", [&]
+          { toggle (ParamKey::os8xMaster); },
+          { false, true, false, 4 },
+          false },
+        { "automate Oversampling Master on: 4x wins", [&]
+          { toggle (ParamKey::oversamplingMaster); },
+          { true, true, false, 4 },
+          false },
+        { "automate OS 4X Master off", [&]
+          { toggle (ParamKey::os4xMaster); },
+          { true, false, true, 8 },
+          true },
+        { "click Master Bypass", [&]
+          { click (e.masterBypassButton); },
+          { true, false, true, 8 },
+          false },
+        { "click Auto Gain", [&]
+          { click (e.autoGainButton); },
+          { true, false, true, 8 },
+          false },
+        { "automate a band bypass", [&]
+          { setParam (ParamKey::bypassMid, 1.0f); },
+          { true, false, true, 8 },
+          false },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const auto before = installed();
+        step.action();
+        deliverPendingMessages();
+        processor.timerCallback();
+
+        EXPECT_EQ (state(), step.expected);
+        EXPECT_EQ (installed() != before, step.rebuilt);
     }
 }
 

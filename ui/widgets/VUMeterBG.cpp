@@ -177,12 +177,6 @@ void VUMeterBG::paintOverChildren (juce::Graphics& g)
         drawLayer (g, overNeedle);
 }
 
-void VUMeterBG::invalidateLayers()
-{
-    layersValid = false;
-    repaint();
-}
-
 void VUMeterBG::resized()
 {
     const int w = getWidth();

@@ -38,9 +38,6 @@ public:
         onto the same pixels as when it is drawn straight onto the owner. */
     std::function<void (juce::Graphics&)> paintBackdrop;
 
-    /** Makes the next paint render both layers again (the backdrop changed). */
-    void invalidateLayers();
-
     std::unique_ptr<juce::Drawable> bandPicture;
     std::unique_ptr<juce::Drawable> glass;
     MeterNeedle needle;
