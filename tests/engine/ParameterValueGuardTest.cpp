@@ -1,5 +1,6 @@
 #include "engine/BaseAudioProcessor.h"
 #include "support/TestSeed.h"
+#include "support/UnusableValues.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
-
 /** What a control's attachment does: keep the last value it was told. */
 struct LastToldValue : juce::AudioProcessorParameter::Listener
 {
@@ -46,30 +44,13 @@ TEST (ParameterValueGuard, UnusableValuesKeepOrLimitEveryParameter)
     BaseAudioProcessor p;
     ASSERT_EQ (p.getParameters().size(), 63);
 
-    struct Case
-    {
-        const char* name;
-        float sent;
-        float kept; // NaN: the value the parameter had
-    };
-
-    const Case cases[] = {
-        { "NaN", notANumber, notANumber },
-        { "+inf", inf, 1.0f },
-        { "2", 2.0f, 1.0f },
-        { "largest float", std::numeric_limits<float>::max(), 1.0f },
-        { "-inf", -inf, 0.0f },
-        { "-1", -1.0f, 0.0f },
-        { "-0.001", -0.001f, 0.0f },
-    };
-
     for (auto* param : p.getParameters())
     {
         auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*param);
         LastToldValue control;
         param->addListener (&control);
 
-        for (const auto& c : cases)
+        for (const auto& c : unusableNormalisedValues())
         {
             SCOPED_TRACE ((ranged.paramID + ", " + c.name).toStdString());
 

@@ -1,6 +1,7 @@
 #include "support/HostedPlugin.h"
 #include "support/PinkNoise.h"
 #include "support/TestSeed.h"
+#include "support/UnusableValues.h"
 
 #include <gtest/gtest.h>
 
@@ -295,14 +296,11 @@ TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
     // lockstep. For each parameter in turn one of them is sent an unusable
     // normalised value, the other what that value must amount to: NaN keeps
     // the last value (sent for three blocks, then replaced by a usable one),
-    // +inf and 2 stand for the range's top, -inf and -1 for its bottom. Both
+    // the others stand for the end of the range they lie beyond. Both
     // must put out the same samples, bit for bit, block after block, whatever
     // the parameter does to the sound. The host sends each value to the edit
     // controller at once and to the processor with the next block, so both
     // ways in are taken.
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-    constexpr float inf = std::numeric_limits<float>::infinity();
-
     const auto seed = testSeed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
 
@@ -346,24 +344,9 @@ TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
         return sameSamples (a, b, 2);
     };
 
-    struct Case
-    {
-        const char* name;
-        float sent;
-        float meant; // NaN: the value the parameter had
-    };
-
-    const Case cases[] = {
-        { "NaN", notANumber, notANumber },
-        { "+inf", inf, 1.0f },
-        { "2", 2.0f, 1.0f },
-        { "-inf", -inf, 0.0f },
-        { "-1", -1.0f, 0.0f },
-    };
-
     for (int index = 0; index < 63; ++index)
     {
-        for (const auto& c : cases)
+        for (const auto& c : unusableNormalisedValues())
         {
             auto* mine = HostedPlugin::ownParameters (*sent->plugin)[index];
             auto* theirs = HostedPlugin::ownParameters (*reference->plugin)[index];
@@ -372,8 +355,8 @@ TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
             bool same = true;
 
             mine->setValueNotifyingHost (c.sent);
-            if (! std::isnan (c.meant))
-                theirs->setValueNotifyingHost (c.meant);
+            if (! std::isnan (c.kept))
+                theirs->setValueNotifyingHost (c.kept);
 
             for (int k = 0; k < 3; ++k)
                 same = playBlock() && same;
