@@ -4,7 +4,8 @@
 #   build-windows/i686/.../Wendrel.vst3/Contents/x86-win/Wendrel.vst3
 # Installs what it needs from Debian's packages, cross-builds libjpeg-turbo and
 # libpng from Debian's source packages into the build tree, builds both bundles,
-# checks their exports and runs the 64-bit one through our VST3 probe under Wine.
+# checks their exports and the 32-bit one's arithmetic, and runs the 64-bit one
+# through our VST3 probe under Wine.
 #
 # Environment: WENDREL_WINDOWS_BUILD_DIR (default ./build-windows),
 #              WENDREL_JOBS (default: number of cores).
@@ -172,8 +173,11 @@ png_src="$(fetch_source libpng1.6)"
 # --- Static libjpeg and libpng per architecture -------------------------------------
 
 build_deps() { # arch toolchain -> installs into $deps_root/<arch>
-    local arch="$1" toolchain="$2" prefix="$deps_root/$1" b="$deps_root/build-$1"
-    [ -f "$prefix/.done" ] && return
+    local arch="$1" toolchain="$2" prefix="$deps_root/$1" b="$deps_root/build-$1" stamp
+    # Built again when the toolchain files change (their compile options, say).
+    stamp="$(cat "$toolchain" "$here/cmake/MinGW-w64.cmake" | sha256sum | cut -d' ' -f1)"
+    [ "$(cat "$prefix/.done" 2>/dev/null)" = "$stamp" ] && return
+    rm -rf "$b"
 
     step "libjpeg-turbo for $arch"
     cmake -S "$jpeg_src" -B "$b/jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -196,7 +200,7 @@ build_deps() { # arch toolchain -> installs into $deps_root/<arch>
     cmake --build "$b/png" --parallel "$jobs"
     cmake --install "$b/png" >/dev/null
 
-    touch "$prefix/.done"
+    echo "$stamp" >"$prefix/.done"
 }
 
 build_deps x86_64 "$here/cmake/MinGW-w64-x86_64.cmake"
@@ -245,6 +249,42 @@ check_exports() { # objdump dll names...
 step "checking exports"
 check_exports x86_64-w64-mingw32-objdump "$dll_x64" GetPluginFactory InitDll ExitDll
 check_exports i686-w64-mingw32-objdump "$dll_x86" GetPluginFactory InitDll ExitDll _GetPluginFactory@0
+
+# --- Arithmetic of the 32-bit library ----------------------------------------------------
+# gcc computes with x87 on 32-bit x86 unless built for SSE2, as the i686 toolchain
+# file asks. Built so, the library holds the SSE2 kernels (packed arithmetic on
+# xmm registers) and its scalar arithmetic is SSE2's as well; x87 arithmetic is
+# left to the C runtime's maths functions, which are written for it. Built
+# without, it holds no packed arithmetic at all and its scalar arithmetic is x87's.
+
+# Prints "packed scalar x87": arithmetic instructions of each kind in a library.
+count_arithmetic() { # objdump dll
+    "$1" -d --no-show-raw-insn "$2" | awk -F'\t' '
+        NF >= 2 {
+            split($2, w, " ")
+            m = w[1]
+            if (m ~ /^f(add|sub|subr|mul|div|divr|sqrt)/) x87++
+            else if ($2 ~ /%xmm/ && m ~ /^(add|sub|mul|div|min|max|sqrt)p[sd]$/) packed++
+            else if ($2 ~ /%xmm/ && m ~ /^(add|sub|mul|div|min|max|sqrt)s[sd]$/) scalar++
+        }
+        END { printf "%d %d %d\n", packed, scalar, x87 }'
+}
+
+check_sse2() { # objdump dll
+    local packed scalar x87
+    read -r packed scalar x87 < <(count_arithmetic "$1" "$2")
+    echo "arithmetic in $(basename "$(dirname "$2")")/$(basename "$2"): $packed packed SSE, $scalar scalar SSE, $x87 x87 instructions"
+    # Data that the disassembler decodes as code gives a handful of packed
+    # instructions at most; the kernels and JUCE's vector code give well over
+    # a thousand.
+    if [ "$packed" -lt 100 ] || [ "$scalar" -le "$x87" ]; then
+        echo "$2 computes with x87, not SSE2: the SSE2 kernels are missing (see cmake/MinGW-w64-i686.cmake)" >&2
+        return 1
+    fi
+}
+
+step "checking the 32-bit library's arithmetic"
+check_sse2 i686-w64-mingw32-objdump "$dll_x86"
 
 # --- Probe under Wine -----------------------------------------------------------------
 # Only the 64-bit bundle runs here: Wine's 32-bit side needs a kernel with 32-bit
