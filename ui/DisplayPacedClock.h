@@ -19,8 +19,8 @@
     the window paint what the tick changed. It stops as soon as frames come at
     a display's pace again, and while the component does not show. Where
     frames come, no timer runs: a wait is armed only when the component
-    starts showing, moves to another window, or paints while the last frame
-    is long past.
+    starts showing, moves to another window, moves or changes size, or paints
+    while the last frame is long past.
 */
 class DisplayPacedClock : private juce::Timer,
                           private juce::ComponentMovementWatcher
