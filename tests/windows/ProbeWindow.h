@@ -1,30 +1,10 @@
 #pragma once
 
+#include "CapturedPixels.h"
+
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
-/** The pixels of a window's client area, 0x00RRGGBB, top row first. */
-struct WindowPixels
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb;
-
-    /** The number of pixels that differ from the same place in `other`
-        (all of them when the sizes differ). */
-    long countChanged (const WindowPixels& other) const;
-
-    /** The number of distinct colours, up to `limit`: a window that shows
-        nothing has one. */
-    int countColours (int limit) const;
-
-    /** Writes a 24-bit BMP (which OCR tools read); false on failure. */
-    bool saveBmp (const std::string& path) const;
-};
 
 /** A host's plug-in window: a top-level window whose client area a plug-in
     view fills, and the message loop a host runs for it. */
@@ -45,7 +25,7 @@ public:
     void redraw();
 
     /** What the window shows now, read back from its device context. */
-    WindowPixels capture() const;
+    CapturedPixels capture() const;
 
 private:
     HWND window = nullptr;
