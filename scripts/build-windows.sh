@@ -4,7 +4,9 @@
 #   build-windows/i686/.../Wendrel.vst3/Contents/x86-win/Wendrel.vst3
 # Installs what it needs from Debian's packages, cross-builds libjpeg-turbo and
 # libpng from Debian's source packages into the build tree, builds both bundles,
-# checks their exports and runs the 64-bit one through our VST3 probe under Wine.
+# checks their exports and the 32-bit one's arithmetic, and runs the 64-bit one
+# through our VST3 probe under Wine, on a virtual display of its own, where it
+# also opens the editor; the editor's texts are then read back by OCR.
 #
 # Environment: WENDREL_WINDOWS_BUILD_DIR (default ./build-windows),
 #              WENDREL_JOBS (default: number of cores).
@@ -27,7 +29,7 @@ step() { echo "== $* ($(( $(date +%s) - start )) s)"; }
 packages=(
     cmake ninja-build ccache dpkg-dev patch juce-modules-source
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
-    wine64 fonts-wine
+    wine64 fonts-wine xvfb xauth tesseract-ocr
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -172,8 +174,11 @@ png_src="$(fetch_source libpng1.6)"
 # --- Static libjpeg and libpng per architecture -------------------------------------
 
 build_deps() { # arch toolchain -> installs into $deps_root/<arch>
-    local arch="$1" toolchain="$2" prefix="$deps_root/$1" b="$deps_root/build-$1"
-    [ -f "$prefix/.done" ] && return
+    local arch="$1" toolchain="$2" prefix="$deps_root/$1" b="$deps_root/build-$1" stamp
+    # Built again when the toolchain files change (their compile options, say).
+    stamp="$(cat "$toolchain" "$here/cmake/MinGW-w64.cmake" | sha256sum | cut -d' ' -f1)"
+    [ "$(cat "$prefix/.done" 2>/dev/null)" = "$stamp" ] && return
+    rm -rf "$b"
 
     step "libjpeg-turbo for $arch"
     cmake -S "$jpeg_src" -B "$b/jpeg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -196,7 +201,7 @@ build_deps() { # arch toolchain -> installs into $deps_root/<arch>
     cmake --build "$b/png" --parallel "$jobs"
     cmake --install "$b/png" >/dev/null
 
-    touch "$prefix/.done"
+    echo "$stamp" >"$prefix/.done"
 }
 
 build_deps x86_64 "$here/cmake/MinGW-w64-x86_64.cmake"
@@ -246,19 +251,99 @@ step "checking exports"
 check_exports x86_64-w64-mingw32-objdump "$dll_x64" GetPluginFactory InitDll ExitDll
 check_exports i686-w64-mingw32-objdump "$dll_x86" GetPluginFactory InitDll ExitDll _GetPluginFactory@0
 
+# --- Arithmetic of the 32-bit library ----------------------------------------------------
+# gcc computes with x87 on 32-bit x86 unless built for SSE2, as the i686 toolchain
+# file asks. Built so, the library holds the SSE2 kernels (packed arithmetic on
+# xmm registers) and its scalar arithmetic is SSE2's as well; x87 arithmetic is
+# left to the C runtime's maths functions, which are written for it. Built
+# without, it holds no packed arithmetic at all and its scalar arithmetic is x87's.
+
+# Prints "packed scalar x87": arithmetic instructions of each kind in a library.
+count_arithmetic() { # objdump dll
+    "$1" -d --no-show-raw-insn "$2" | awk -F'\t' '
+        NF >= 2 {
+            split($2, w, " ")
+            m = w[1]
+            if (m ~ /^f(add|sub|subr|mul|div|divr|sqrt)/) x87++
+            else if ($2 ~ /%xmm/ && m ~ /^(add|sub|mul|div|min|max|sqrt)p[sd]$/) packed++
+            else if ($2 ~ /%xmm/ && m ~ /^(add|sub|mul|div|min|max|sqrt)s[sd]$/) scalar++
+        }
+        END { printf "%d %d %d\n", packed, scalar, x87 }'
+}
+
+check_sse2() { # objdump dll
+    local packed scalar x87
+    read -r packed scalar x87 < <(count_arithmetic "$1" "$2")
+    echo "arithmetic in $(basename "$(dirname "$2")")/$(basename "$2"): $packed packed SSE, $scalar scalar SSE, $x87 x87 instructions"
+    # Data that the disassembler decodes as code gives a handful of packed
+    # instructions at most; the kernels and JUCE's vector code give well over
+    # a thousand.
+    if [ "$packed" -lt 100 ] || [ "$scalar" -le "$x87" ]; then
+        echo "$2 computes with x87, not SSE2: the SSE2 kernels are missing (see cmake/MinGW-w64-i686.cmake)" >&2
+        return 1
+    fi
+}
+
+step "checking the 32-bit library's arithmetic"
+check_sse2 i686-w64-mingw32-objdump "$dll_x86"
+
 # --- Probe under Wine -----------------------------------------------------------------
 # Only the 64-bit bundle runs here: Wine's 32-bit side needs a kernel with 32-bit
 # emulation, which these machines lack. wine64 is called directly because the
-# `wine` wrapper prefers a 32-bit loader when one is installed.
+# `wine` wrapper prefers a 32-bit loader when one is installed. The probe opens
+# the editor, so Wine runs on a virtual X display of its own (never the
+# caller's), and waits there for its server to end before the display goes.
+#
+# This Wine finds no Tahoma of its own (it looks for its fonts in a folder that
+# does not resolve), so the editor draws with its compiled-in faces here, as on
+# a Windows without Tahoma; the probe notes which it found.
 
 wine_dir="$(dirname "$(dpkg -L wine64 | grep -m1 '/wine64$')")"
 step "probing the 64-bit bundle under Wine"
 export WINEPREFIX="$build_root/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-[ -d "$WINEPREFIX" ] || "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 || true
+if [ ! -d "$WINEPREFIX" ]; then
+    "$wine_dir/wine64" wineboot --init >/dev/null 2>&1 || true
+    # Its server, and the desktop it started without a display, must be gone
+    # before the probe starts one on the virtual display.
+    "$wine_dir/wineserver64" -w || true
+fi
+
+# A settings folder of its own, so the editor opens at its default size.
+probe_dir="$build_root/probe"
+rm -rf "$probe_dir"
+mkdir -p "$probe_dir/settings"
+export WENDREL_SETTINGS_FOLDER="Z:$probe_dir/settings"
+picture="$probe_dir/editor.bmp"
+
 probe_status=0
-"$wine_dir/wine64" "$build_root/x86_64/tests/windows/wendrel_vst3_probe.exe" "Z:$dll_x64" || probe_status=$?
-"$wine_dir/wineserver64" -w || true
+"$here/tests/support/with-display.sh" sh -c '"$1/wine64" "$2" "$3" "$4"; status=$?; "$1/wineserver64" -w; exit $status' probe \
+    "$wine_dir" "$build_root/x86_64/tests/windows/wendrel_vst3_probe.exe" "Z:$dll_x64" "Z:$picture" || probe_status=$?
+
+# The editor's texts must read as words. OCR reads them off the picture of the
+# editor the probe took before the audio; the four are drawn in the
+# compiled-in faces (regular and bold) wherever the system has no Tahoma.
+step "reading the editor's texts (OCR)"
+if [ ! -s "$picture" ]; then
+    echo "FAIL editor texts: the probe wrote no picture of the editor ($picture)"
+    probe_status=1
+else
+    # Sparse text: labels scattered over a picture, in no particular order.
+    read_text="$(tesseract "$picture" stdout --psm 11 2>/dev/null | tr -s ' \n' ' ')"
+    unread=0
+    for words in "Low Band" "Mid Band" "High Band" "Auto Gain"; do
+        if grep -qF "$words" <<<"$read_text"; then
+            echo "ok   editor text \"$words\" reads as words"
+        else
+            echo "FAIL editor text \"$words\" reads as words"
+            unread=1
+        fi
+    done
+    if [ "$unread" -ne 0 ]; then
+        echo "OCR read: \"$read_text\" (picture: $picture)"
+        probe_status=1
+    fi
+fi
 
 step "done"
 echo "Bundles: $bundle_x64"

@@ -30,8 +30,8 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
     , productLogo (createEmbeddedPicture ("Quellix_svg_svg"))
     , factorButtonGuard (os4xButton, os8xButton, *audioProcessor.os4xMasterParam, *audioProcessor.os8xMasterParam)
 {
-    // No clock of its own: the metering tick is paced by the display's frames
-    // (see tickOnVBlank); timerCallback stays the tick itself.
+    // No timer of its own: the metering tick is paced by the display's frames
+    // (see meteringTick); timerCallback stays the tick itself.
 
     // The drag handling on the band display has to see presses on every child.
     addMouseListener (this, true);
@@ -103,8 +103,6 @@ BaseAudioProcessorEditor::BaseAudioProcessorEditor (BaseAudioProcessor& audioPro
     crossoverUpdate.run();
 
     takeOverWidgetClocks();
-    metering = juce::VBlankAttachment (this, [this]
-                                       { tickOnVBlank(); });
 }
 
 void BaseAudioProcessorEditor::takeOverWidgetClocks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandParameters.h"
+#include "DisplayPacedClock.h"
 #include "FactorButtonGuard.h"
 #include "LevelMeasurement.h"
 #include "engine/BaseAudioProcessor.h"
@@ -56,9 +57,12 @@ public:
     void setBandEnabled (BandParameters& band, bool enabled);
 
     /** Stops the metering tick that the display's frames pace (see
-        tickOnVBlank); a caller that steps the editor by hand calls this and
+        meteringTick); a caller that steps the editor by hand calls this and
         then timerCallback and the widgets' timerCallbacks itself. */
     void stopTicking();
+
+    /** The clock of the metering tick (tests make it ignore the display's frames). */
+    DisplayPacedClock& meteringClock() noexcept { return metering; }
 
     /** Keeps the two crossover frequencies in order and hands them to the band
         display; runs after every metering tick. */
@@ -165,11 +169,10 @@ private:
     void takeOverWidgetClocks();
 
     /** The metering tick and then the widgets' ticks, paced by the display. */
-    void tickOnVBlank();
+    void meteringTick();
 
     /** The widgets' tick functions, in the order of the component tree. */
     std::vector<juce::Timer*> widgetClocks;
-    double lastTickMs = 0.0;
 
     void createAttachments();
     void setupLabel (juce::Label& label);
@@ -183,7 +186,8 @@ private:
     void bandAutoClicked (int band);
 
     /** Last, so that it goes first: it calls into everything above. */
-    juce::VBlankAttachment metering;
+    DisplayPacedClock metering { *this, [this]
+                                 { meteringTick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseAudioProcessorEditor)
 };

@@ -95,6 +95,10 @@ void BaseAudioProcessorEditor::resized()
 
 void BaseAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // A repaint while the display's frames are long past: the clock looks
+    // whether they still come.
+    metering.ownerPainted();
+
     const int w = getWidth();
     const int h = getHeight();
 

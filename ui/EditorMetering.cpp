@@ -90,21 +90,15 @@ void BaseAudioProcessorEditor::timerCallback()
 
 void BaseAudioProcessorEditor::stopTicking()
 {
-    metering = juce::VBlankAttachment();
+    metering.stop();
 }
 
-void BaseAudioProcessorEditor::tickOnVBlank()
+void BaseAudioProcessorEditor::meteringTick()
 {
-    // Every 33 ms give or take a frame: at 60 Hz every second frame, at 100 Hz
-    // every third. The display wakes the message thread for its frames anyway;
-    // a clock of the editor's own would wake it thirty more times a second,
-    // which is most of what an editor that shows nothing new costs.
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-
-    if (now - lastTickMs < 29.0)
-        return;
-
-    lastTickMs = now;
+    // Every 33 ms give or take a frame (DisplayPacedClock): the display wakes
+    // the message thread for its frames anyway; a clock of the editor's own
+    // would wake it thirty more times a second, which is most of what an
+    // editor that shows nothing new costs.
     timerCallback();
 
     for (auto* clock : widgetClocks)

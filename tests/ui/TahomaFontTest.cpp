@@ -1,7 +1,12 @@
 #include "ui/lookandfeel/TahomaFont.h"
 #include "EditorFixture.h"
+#include "ui/lookandfeel/CompatibleTahomaTypeface.h"
 
+#include <WendrelFonts.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace
 {
@@ -40,6 +45,52 @@ void drawDirectly (juce::Component& c)
     for (auto* child : c.getChildren())
         drawDirectly (*child);
 }
+
+/** Numbers its glyphs as the framework's Windows faces do, by the font's own
+    glyph index, not by character: here a character's index is its order of
+    first use, from 3 on (a font's first glyphs are .notdef and controls).
+    Outlines and advances are those of the face it stands in front of. */
+class GlyphIndexedFace : public juce::Typeface
+{
+public:
+    explicit GlyphIndexedFace (juce::Typeface::Ptr faceToWrap)
+        : Typeface (faceToWrap->getName(), faceToWrap->getStyle())
+        , face (faceToWrap)
+    {
+    }
+
+    float getAscent() const override { return face->getAscent(); }
+    float getDescent() const override { return face->getDescent(); }
+    float getHeightToPointsFactor() const override { return face->getHeightToPointsFactor(); }
+    float getStringWidth (const juce::String& text) override { return face->getStringWidth (text); }
+
+    void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
+    {
+        face->getGlyphPositions (text, glyphs, xOffsets);
+
+        int i = 0;
+        for (const auto c : text)
+            glyphs.set (i++, indexOf (c));
+    }
+
+    bool getOutlineForGlyph (int glyph, juce::Path& path) override
+    {
+        for (const auto& [c, index] : indices)
+            if (index == glyph)
+                return face->getOutlineForGlyph ((int) c, path);
+
+        return false;
+    }
+
+private:
+    int indexOf (juce::juce_wchar c)
+    {
+        return indices.emplace (c, 3 + (int) indices.size()).first->second;
+    }
+
+    juce::Typeface::Ptr face;
+    std::map<juce::juce_wchar, int> indices;
+};
 } // namespace
 
 // Tahoma's own metrics, in font units of 2048 to the em, which the layout was
@@ -164,5 +215,83 @@ TEST_F (EditorFonts, EveryTahomaTextIsDrawnWithTheCompiledInFaces)
             EXPECT_TRUE (regularText.contains (text)) << text << " in " << regularText;
 
         editor.reset();
+    }
+}
+
+TEST_F (EditorFonts, EveryCharacterDrawnHasTheSourceFacesOutlineHoweverItNumbersItsGlyphs)
+{
+    if (TahomaFaces::systemHasTahoma())
+        GTEST_SKIP() << "the system has a Tahoma of its own";
+
+    // The characters the editor draws in each weight of the compiled-in faces.
+    setParam (ParamKey::sidechainMid, 1.0f);
+    auto& e = openEditor();
+    drawDirectly (e);
+
+    juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true, juce::SoftwareImageType());
+    GlyphRecorder recorder (image);
+    {
+        juce::Graphics g (recorder);
+        e.paintEntireComponent (g, true);
+    }
+
+    std::set<juce::juce_wchar> drawn[2];
+    for (const auto& glyph : recorder.glyphs)
+        if (glyph.font.getTypefaceName() == "Tahoma")
+            drawn[glyph.font.isBold() ? 1 : 0].insert (glyph.character);
+
+    // Among them the band titles' (regular) and the toggles' (bold).
+    for (const auto c : juce::String ("LowBandMidHigh"))
+        ASSERT_EQ (drawn[0].count (c), 1u) << juce::String::charToString (c);
+    for (const auto c : juce::String ("AutoGainOS8x"))
+        ASSERT_EQ (drawn[1].count (c), 1u) << juce::String::charToString (c);
+
+    for (const bool bold : { false, true })
+    {
+        SCOPED_TRACE (bold ? "bold" : "regular");
+        int size = 0;
+        const auto* data = WendrelFonts::getNamedResource (bold ? "tahomabd_ttf" : "tahoma_ttf", size);
+        ASSERT_NE (data, nullptr);
+
+        // The face as Windows would build it, over a source numbered by glyph
+        // index; the compiled-in face here is built over FreeType's face,
+        // numbered by character.
+        const juce::Typeface::Ptr source (new GlyphIndexedFace (juce::Typeface::createSystemTypefaceFor (data, (size_t) size)));
+        CompatibleTahomaTypeface face (source, data, (size_t) size, bold);
+        ASSERT_TRUE (face.isUsable());
+        auto& reference = *TahomaFaces::embedded (bold);
+
+        // The source's outlines are scaled by one factor, which the advances show.
+        const auto scale = face.getStringWidth ("0") / source->getStringWidth ("0");
+
+        for (const auto c : drawn[bold ? 1 : 0])
+        {
+            const auto text = juce::String::charToString (c);
+            SCOPED_TRACE (text);
+
+            juce::Path outline, expected;
+            EXPECT_TRUE (face.getOutlineForGlyph ((int) c, outline));
+            EXPECT_TRUE (reference.getOutlineForGlyph ((int) c, expected));
+            EXPECT_TRUE (outline == expected) << outline.getBounds().toString() << " instead of " << expected.getBounds().toString();
+            EXPECT_FLOAT_EQ (face.getStringWidth (text), reference.getStringWidth (text));
+
+            // What the source draws for the character, found as it finds it.
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            source->getGlyphPositions (text, glyphs, offsets);
+            ASSERT_EQ (glyphs.size(), 1);
+            juce::Path sourceOutline;
+            ASSERT_TRUE (source->getOutlineForGlyph (glyphs[0], sourceOutline));
+
+            if (! bold) // the bold face thickens its outlines
+            {
+                const auto want = sourceOutline.getBounds() * scale;
+                const auto got = outline.getBounds();
+                EXPECT_NEAR (got.getX(), want.getX(), 1.0e-5f);
+                EXPECT_NEAR (got.getY(), want.getY(), 1.0e-5f);
+                EXPECT_NEAR (got.getRight(), want.getRight(), 1.0e-5f);
+                EXPECT_NEAR (got.getBottom(), want.getBottom(), 1.0e-5f);
+            }
+        }
     }
 }

@@ -1,16 +1,24 @@
 // wendrel_vst3_probe: loads a Windows build of Wendrel.vst3 the way a VST3 host
 // does, through the bare VST3 interfaces and nothing of JUCE, and checks what a
 // host sees: the module entry points, the factory and its classes, the
-// component with its controller, parameters and buses, and audio at 48 kHz.
+// component with its controller, parameters and buses, audio at 48 kHz, and
+// the editor in a window of the probe's own while audio plays.
 //
-//   wendrel_vst3_probe <path to Contents/x86_64-win/Wendrel.vst3>
+//   wendrel_vst3_probe <path to Contents/x86_64-win/Wendrel.vst3> [<picture.bmp>]
+//
+// The editor needs a display (under Wine, an X server). Given a picture path,
+// the probe writes what the window showed before the audio there, for a check
+// of the editor's texts by OCR (scripts/build-windows.sh runs it).
 //
 // Prints one line per check and ends with "N passed, N failed"; exits non-zero
 // when a check failed.
 
 #include <windows.h>
 
+#include "ProbeWindow.h"
+
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -249,7 +257,9 @@ double rms (const std::vector<float>& x, size_t from)
     return std::sqrt (sum / (double) (x.size() - from));
 }
 
-void checkAudio (Vst::IComponent* component, Vst::IAudioProcessor* processor)
+/** Switches the buses on and starts processing at 48 kHz, as a host does
+    before it plays. */
+void startAudio (Vst::IComponent* component, Vst::IAudioProcessor* processor)
 {
     Vst::SpeakerArrangement inputs[] = { Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo };
     Vst::SpeakerArrangement outputs[] = { Vst::SpeakerArr::kStereo };
@@ -271,50 +281,72 @@ void checkAudio (Vst::IComponent* component, Vst::IAudioProcessor* processor)
     check (processor->setupProcessing (setup) == kResultOk, "setupProcessing at 48 kHz, 512 samples");
     check (component->setActive (true) == kResultOk, "setActive (true)");
     processor->setProcessing (true);
+}
 
-    // -12 dBFS tones, different in each channel, through the main bus; the
-    // side chain gets silence, as hosts pass it while it is switched off.
+void stopAudio (Vst::IComponent* component, Vst::IAudioProcessor* processor)
+{
+    processor->setProcessing (false);
+    check (component->setActive (false) == kResultOk, "setActive (false)");
+}
+
+/** One block of 512 samples through the main bus; the side chain gets
+    silence, as hosts pass it while it is switched off. */
+bool processBlock (Vst::IAudioProcessor* processor, float* const* inputs, float* const* outputs)
+{
+    static float silence[blockSize] = {};
+    // The plug-in may process in place; keep the input intact.
+    std::vector<float> inCopy[2] = { { inputs[0], inputs[0] + blockSize }, { inputs[1], inputs[1] + blockSize } };
+    float* inCopyPtrs[2] = { inCopy[0].data(), inCopy[1].data() };
+    float* sidePtrs[2] = { silence, silence };
+    float* outPtrs[2] = { outputs[0], outputs[1] };
+
+    Vst::AudioBusBuffers inBuses[2] {};
+    inBuses[0].numChannels = 2;
+    inBuses[0].channelBuffers32 = inCopyPtrs;
+    inBuses[1].numChannels = 2;
+    inBuses[1].channelBuffers32 = sidePtrs;
+    Vst::AudioBusBuffers outBus {};
+    outBus.numChannels = 2;
+    outBus.channelBuffers32 = outPtrs;
+
+    Vst::ProcessData data {};
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = blockSize;
+    data.numInputs = 2;
+    data.numOutputs = 1;
+    data.inputs = inBuses;
+    data.outputs = &outBus;
+    return processor->process (data) == kResultOk;
+}
+
+/** A tone of the given level and frequencies (left, right) from sample `from` on. */
+void fillTone (std::vector<float>* channels, int64 from, double gain, const double (&hz)[2])
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < channels[ch].size(); ++i)
+            channels[ch][i] = (float) (gain * std::sin (2.0 * M_PI * hz[ch] * (double) (from + (int64) i) / sampleRate));
+}
+
+void checkAudio (Vst::IAudioProcessor* processor)
+{
+    // -12 dBFS tones, different in each channel, through the main bus.
     const int total = blockSize * numBlocks;
-    std::vector<float> in[2], out[2], sideChain (blockSize, 0.0f);
+    std::vector<float> in[2], out[2];
     for (int ch = 0; ch < 2; ++ch)
     {
         in[ch].resize ((size_t) total);
         out[ch].assign ((size_t) total, 0.0f);
-        const double hz = ch == 0 ? 997.0 : 1499.0;
-        for (int i = 0; i < total; ++i)
-            in[ch][(size_t) i] = (float) (0.25 * std::sin (2.0 * M_PI * hz * i / sampleRate));
     }
+    fillTone (in, 0, 0.25, { 997.0, 1499.0 });
 
     bool allProcessed = true;
     for (int b = 0; b < numBlocks; ++b)
     {
         const size_t at = (size_t) b * blockSize;
         float* inPtrs[2] = { in[0].data() + at, in[1].data() + at };
-        float* sidePtrs[2] = { sideChain.data(), sideChain.data() };
         float* outPtrs[2] = { out[0].data() + at, out[1].data() + at };
-
-        // The plug-in may process in place; keep the input intact for the comparison.
-        std::vector<float> inCopy[2] = { { inPtrs[0], inPtrs[0] + blockSize }, { inPtrs[1], inPtrs[1] + blockSize } };
-        float* inCopyPtrs[2] = { inCopy[0].data(), inCopy[1].data() };
-
-        Vst::AudioBusBuffers inBuses[2] {};
-        inBuses[0].numChannels = 2;
-        inBuses[0].channelBuffers32 = inCopyPtrs;
-        inBuses[1].numChannels = 2;
-        inBuses[1].channelBuffers32 = sidePtrs;
-        Vst::AudioBusBuffers outBus {};
-        outBus.numChannels = 2;
-        outBus.channelBuffers32 = outPtrs;
-
-        Vst::ProcessData data {};
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = blockSize;
-        data.numInputs = 2;
-        data.numOutputs = 1;
-        data.inputs = inBuses;
-        data.outputs = &outBus;
-        allProcessed = processor->process (data) == kResultOk && allProcessed;
+        allProcessed = processBlock (processor, inPtrs, outPtrs) && allProcessed;
     }
     check (allProcessed, "process() accepted every block");
 
@@ -335,12 +367,100 @@ void checkAudio (Vst::IComponent* component, Vst::IAudioProcessor* processor)
         std::snprintf (detail, sizeof (detail), "input %.3f dB, output %.3f dB", inDb, outDb);
         check (std::fabs (outDb - inDb) < 0.1, std::string ("channel ") + (ch == 0 ? "left" : "right") + " level equals the input at defaults", detail);
     }
-
-    processor->setProcessing (false);
-    check (component->setActive (false) == kResultOk, "setActive (false)");
 }
 
-int run (const char* path)
+int CALLBACK noteFontFound (const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*> (found) = true;
+    return 0;
+}
+
+bool systemHasFontFamily (const char* family)
+{
+    LOGFONTA font {};
+    font.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy (font.lfFaceName, family, LF_FACESIZE - 1);
+    bool found = false;
+    HDC dc = CreateCompatibleDC (nullptr);
+    EnumFontFamiliesExA (dc, &font, noteFontFound, reinterpret_cast<LPARAM> (&found), 0);
+    DeleteDC (dc);
+    return found;
+}
+
+/** Plays a -6 dBFS tone through the processor at a device's pace while the
+    window's message loop runs, as a host's audio thread and message thread do
+    (both on this thread here). */
+void playWhilePumping (ProbeWindow& window, Vst::IAudioProcessor* processor, int milliseconds, bool& allProcessed)
+{
+    std::vector<float> in[2] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
+    std::vector<float> out[2] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
+    float* inPtrs[2] = { in[0].data(), in[1].data() };
+    float* outPtrs[2] = { out[0].data(), out[1].data() };
+    const auto start = GetTickCount64();
+    int64 played = 0;
+
+    window.pump (milliseconds, [&]
+                 {
+                     const auto due = (int64) ((double) (GetTickCount64() - start) * 0.001 * sampleRate);
+                     for (; played < due; played += blockSize)
+                     {
+                         fillTone (in, played, 0.5, { 220.0, 3100.0 });
+                         allProcessed = processBlock (processor, inPtrs, outPtrs) && allProcessed;
+                     } });
+}
+
+/** Opens the editor in a window of the probe's own, as a host does, and checks
+    what the window shows: the editor (written to `picturePath`, if given, for
+    a text check by OCR), and that it moves while audio plays. */
+void checkEditor (Vst::IEditController* controller, Vst::IAudioProcessor* processor, const std::string& picturePath)
+{
+    note (systemHasFontFamily ("Tahoma") ? "this system has a Tahoma: the editor draws its texts with it"
+                                         : "this system has no Tahoma: the editor draws its texts with its compiled-in faces");
+
+    IPlugView* view = controller->createView (Vst::ViewType::kEditor);
+    if (! check (view != nullptr, "controller creates the editor view"))
+        return;
+
+    check (view->isPlatformTypeSupported (kPlatformTypeHWND) == kResultTrue, "editor view supports HWND");
+    ViewRect size {};
+    const auto sized = view->getSize (&size) == kResultOk;
+    if (check (sized && size.getWidth() > 0 && size.getHeight() > 0, "editor view has a size", std::to_string (size.getWidth()) + " x " + std::to_string (size.getHeight())))
+    {
+        ProbeWindow window (size.getWidth(), size.getHeight(), "Wendrel probe");
+
+        if (check (window.handle() != nullptr, "host window created", window.handle() == nullptr ? "error " + std::to_string (GetLastError()) : "")
+            && check (view->attached (window.handle(), kPlatformTypeHWND) == kResultTrue, "editor attached to the window"))
+        {
+            // Settled, without audio, after the host redrew the window.
+            window.pump (1500);
+            window.redraw();
+            const auto still = window.capture();
+            check (still.countColours (64) == 64, "the window shows the editor", std::to_string (still.countColours (64)) + " colours");
+
+            if (! picturePath.empty())
+                check (still.saveBmp (picturePath), "editor picture written", picturePath);
+
+            bool allProcessed = true;
+            playWhilePumping (window, processor, 1500, allProcessed);
+            check (allProcessed, "process() accepted every block while the editor was open");
+            const auto pixels = [&] (long n)
+            { return std::to_string (n) + " of " + std::to_string ((long) still.width * still.height) + " pixels changed"; };
+
+            // What the editor repainted by itself, and what a host's redraw shows.
+            const auto played = window.capture();
+            check (played.countChanged (still) > 0, "the editor moved while audio played", pixels (played.countChanged (still)));
+            window.redraw();
+            const auto redrawn = window.capture();
+            check (redrawn.countChanged (still) > 0, "the editor shows the audio after the host redraws it", pixels (redrawn.countChanged (still)));
+
+            check (view->removed() == kResultOk, "editor removed from the window");
+        }
+    }
+
+    view->release();
+}
+
+int run (const char* path, const std::string& picturePath)
 {
     std::printf ("probing %s\n", path);
     HMODULE module = LoadLibraryA (path);
@@ -400,7 +520,13 @@ int run (const char* path)
 
         checkBuses (component);
         if (processor != nullptr)
-            checkAudio (component, processor);
+        {
+            startAudio (component, processor);
+            checkAudio (processor);
+            if (controller != nullptr)
+                checkEditor (controller, processor, picturePath);
+            stopAudio (component, processor);
+        }
 
         if (componentPoint != nullptr && controllerPoint != nullptr)
         {
@@ -427,13 +553,13 @@ int run (const char* path)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf (stderr, "usage: wendrel_vst3_probe <Wendrel.vst3 library>\n");
+        std::fprintf (stderr, "usage: wendrel_vst3_probe <Wendrel.vst3 library> [<editor picture .bmp>]\n");
         return 2;
     }
 
-    run (argv[1]);
+    run (argv[1], argc == 3 ? argv[2] : "");
     std::printf ("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -83,9 +83,13 @@ juce::Path thicken (const juce::Path& glyph, float rx, float ry)
 } // namespace
 
 CompatibleTahomaTypeface::CompatibleTahomaTypeface (const void* fontFileData, size_t fontFileSize, bool isBold)
+    : CompatibleTahomaTypeface (juce::Typeface::createSystemTypefaceFor (fontFileData, fontFileSize), fontFileData, fontFileSize, isBold)
+{
+}
+
+CompatibleTahomaTypeface::CompatibleTahomaTypeface (juce::Typeface::Ptr face, const void* fontFileData, size_t fontFileSize, bool isBold)
     : bold (isBold)
 {
-    auto face = juce::Typeface::createSystemTypefaceFor (fontFileData, fontFileSize);
     const auto metrics = readMetrics (fontFileData, fontFileSize);
 
     if (face == nullptr || face->getName().isEmpty() || ! metrics.isValid())
@@ -122,9 +126,21 @@ bool CompatibleTahomaTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     if (source == nullptr)
         return false;
 
+    // The framework's faces number their glyphs in different ways: FreeType's
+    // (Linux) by character, Windows' by the font's own glyph index. The source
+    // itself says which of its glyphs it draws for the character, and how far
+    // it advances.
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> offsets;
+    source->getGlyphPositions (juce::String::charToString (character), glyphNumbers, offsets);
+
+    // Windows marks a character the font lacks with glyph 0xffff.
+    if (glyphNumbers.size() != 1 || offsets.size() != 2 || glyphNumbers[0] < 0 || glyphNumbers[0] == 0xffff)
+        return false;
+
     juce::Path outline;
 
-    if (! source->getOutlineForGlyph ((int) character, outline))
+    if (! source->getOutlineForGlyph (glyphNumbers[0], outline))
         return false;
 
     outline.applyTransform (juce::AffineTransform::scale (scale));
@@ -132,6 +148,6 @@ bool CompatibleTahomaTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     if (bold && ! outline.isEmpty())
         outline = thicken (outline, boldWidening * emPerHeight, boldHeightening * emPerHeight);
 
-    addGlyph (character, outline, source->getStringWidth (juce::String::charToString (character)) * scale);
+    addGlyph (character, outline, offsets[1] * scale);
     return true;
 }

@@ -25,6 +25,11 @@ public:
         framework's face made from it keeps a copy of the data. */
     CompatibleTahomaTypeface (const void* fontFileData, size_t fontFileSize, bool bold);
 
+    /** The same over a given face made from that file (the framework's own
+        face for the platform, or a stand-in that numbers its glyphs another
+        way); null leaves the face without glyphs. */
+    CompatibleTahomaTypeface (juce::Typeface::Ptr source, const void* fontFileData, size_t fontFileSize, bool bold);
+
     /** False when the font file could not be read; the face then has no glyphs. */
     bool isUsable() const { return source != nullptr; }
 
