@@ -226,18 +226,18 @@ void AutoTimeAnalyser::analyseTogether (AutoTimeAnalyser* const* analysers, cons
         analysers[a]->runPending = false;
 
     Run runs[maximumTogether];
-    Run* runPointers[maximumTogether];
     for (int a = 0; a < count; ++a)
-    {
         runs[a] = analysers[a]->begin (x[a][0]);
-        runPointers[a] = &runs[a];
-    }
 
     int done = 0;
 
 #if WENDREL_AVX2_KERNELS
     if (count > 1 && CpuFeatures::hasAvx2())
     {
+        Run* runPointers[maximumTogether];
+        for (int a = 0; a < count; ++a)
+            runPointers[a] = &runs[a];
+
         followFour (runPointers, x, count, n);
         done = count;
     }
