@@ -26,13 +26,14 @@ using Set = juce::AudioChannelSet;
 struct TempoPlayHead : juce::AudioPlayHead
 {
     std::optional<double> bpm;
+    bool playing = true;
 
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         if (bpm)
             info.setBpm (*bpm);
-        info.setIsPlaying (true);
+        info.setIsPlaying (playing);
         return info;
     }
 };
@@ -290,27 +291,20 @@ TEST (HostedRobustness, SyncReleaseTreatsAnUnusableTempoAsNone)
     }
 }
 
-TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
+namespace
 {
-    // Two instances play the same programme, compressing and oversampled, in
-    // lockstep. For each parameter in turn one of them is sent an unusable
-    // normalised value, the other what that value must amount to: NaN keeps
-    // the last value (sent for three blocks, then replaced by a usable one),
-    // the others stand for the end of the range they lie beyond. Both
-    // must put out the same samples, bit for bit, block after block, whatever
-    // the parameter does to the sound. The host sends each value to the edit
-    // controller at once and to the processor with the next block, so both
-    // ways in are taken.
-    const auto seed = testSeed();
-    SCOPED_TRACE ("seed " + std::to_string (seed));
-
+/** One run of UnusableAutomationValuesNeverReachTheSound, with the host's
+    transport playing or not. */
+void playUnusableAutomation (juce::int64 seed, bool playing)
+{
     // Prepared again once the switches are set, so that the 4x oversamplers
     // are installed from the start: the processor's timer installs them on
     // the message thread at a moment of its own otherwise, which would differ
     // between the two instances.
-    auto start = []
+    auto start = [playing]
     {
         auto i = std::make_unique<Instance> (Set::stereo());
+        i->head.playing = playing;
         if (i->plugin != nullptr)
         {
             i->setForEveryBand ("Threshold", 0.5f); // -30 dB
@@ -379,5 +373,28 @@ TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
                 reference = start();
             }
         }
+    }
+}
+} // namespace
+
+TEST (HostedRobustness, UnusableAutomationValuesNeverReachTheSound)
+{
+    // Two instances play the same programme, compressing and oversampled, in
+    // lockstep. For each parameter in turn one of them is sent an unusable
+    // normalised value, the other what that value must amount to: NaN keeps
+    // the last value (sent for three blocks, then replaced by a usable one),
+    // the others stand for the end of the range they lie beyond. Both
+    // must put out the same samples, bit for bit, block after block, whatever
+    // the parameter does to the sound. The host sends each value to the edit
+    // controller at once and to the processor with the next block; the edit
+    // controller hands it on to the processor only while the transport
+    // stands, so both transport states are played.
+    const auto seed = testSeed();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+
+    for (const bool playing : { true, false })
+    {
+        SCOPED_TRACE (playing ? "transport playing" : "transport stopped");
+        playUnusableAutomation (seed, playing);
     }
 }
