@@ -1,6 +1,7 @@
 #include "ui/DisplayPacedClock.h"
 #include "engine/BaseAudioProcessor.h"
 #include "support/MessageLoop.h"
+#include "support/ToneBlock.h"
 #include "support/XErrors.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
@@ -305,14 +306,7 @@ TEST (EditorWithoutFrames, MetersTheAudioFromItsOwnTimer)
         juce::int64 sample = 0;
         runFor (800.0, [&]
                 {
-                    for (int i = 0; i < blockSize; ++i, ++sample)
-                    {
-                        const auto s = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * (double) sample / sampleRate);
-                        block.setSample (0, i, s);
-                        block.setSample (1, i, s);
-                        block.setSample (2, i, 0.0f);
-                        block.setSample (3, i, 0.0f);
-                    }
+                    fillToneBlock (block, sample, sampleRate);
                     processor.processBlock (block, midi); });
 
         // The tick set the level, and the bar's own step (run by the same

@@ -1,4 +1,5 @@
 #include "support/MessageLoop.h"
+#include "support/ToneBlock.h"
 #include "support/XErrors.h"
 #include "ui/BaseAudioProcessorEditor.h"
 
@@ -68,15 +69,7 @@ protected:
 
         while (juce::Time::getMillisecondCounterHiRes() < end)
         {
-            for (int i = 0; i < blockSize; ++i, ++sample)
-            {
-                const auto s = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * (double) sample / sampleRate);
-                block.setSample (0, i, s);
-                block.setSample (1, i, s);
-                block.setSample (2, i, 0.0f);
-                block.setSample (3, i, 0.0f);
-            }
-
+            fillToneBlock (block, sample, sampleRate);
             processor.processBlock (block, midi);
 
             while (juce::dispatchNextMessageOnSystemQueue (true))
